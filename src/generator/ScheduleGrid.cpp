@@ -1,0 +1,209 @@
+#include "generator/ScheduleGrid.h"
+
+namespace rotamond {
+namespace {
+
+void appendNumber(QByteArray &out, quint32 value)
+{
+    char buf[12];
+    int n = 0;
+    do {
+        buf[n++] = char('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    while (n > 0)
+        out.append(buf[--n]);
+}
+
+void appendPairing(QByteArray &out, const Pairing &p)
+{
+    appendNumber(out, p.a);
+    out.append(" - ", 3);
+    appendNumber(out, p.b);
+}
+
+} // namespace
+
+ScheduleGrid::ScheduleGrid(QObject *parent)
+    : QObject(parent)
+{
+}
+
+ScheduleGrid::~ScheduleGrid() = default;
+
+void ScheduleGrid::changing()
+{
+    if (m_updateDepth == 0)
+        emit aboutToChange();
+}
+
+void ScheduleGrid::changedDone()
+{
+    if (m_updateDepth == 0)
+        emit changed();
+}
+
+void ScheduleGrid::beginUpdate()
+{
+    if (m_updateDepth++ == 0)
+        emit aboutToChange();
+}
+
+void ScheduleGrid::endUpdate()
+{
+    if (--m_updateDepth == 0)
+        emit changed();
+}
+
+void ScheduleGrid::DeleteAllRows()
+{
+    changing();
+    std::vector<Row>().swap(m_rows);
+    std::vector<Pairing>().swap(m_pool);
+    std::vector<QStringList>().swap(m_textRows);
+    m_dates.reset();
+    m_listIndex = -1;
+    changedDone();
+}
+
+void ScheduleGrid::setColumnCount(int count)
+{
+    changing();
+    m_columnCount = qMax(1, count);
+    m_headings.resize(m_columnCount);
+    for (QStringList &cells : m_textRows)
+        cells.resize(m_columnCount);
+    changedDone();
+}
+
+void ScheduleGrid::setHasHeading(bool on)
+{
+    changing();
+    m_hasHeading = on;
+    changedDone();
+}
+
+QString ScheduleGrid::Heading(int column) const
+{
+    return column >= 0 && column < m_headings.size() ? m_headings.at(column) : QString();
+}
+
+void ScheduleGrid::setHeading(int column, const QString &text)
+{
+    if (column < 0 || column >= m_columnCount)
+        return;
+    changing();
+    m_headings.resize(m_columnCount);
+    m_headings[column] = text;
+    changedDone();
+}
+
+void ScheduleGrid::AddRow(const QString &firstCell)
+{
+    changing();
+    QStringList cells(m_columnCount);
+    cells[0] = firstCell;
+    m_rows.push_back({kTextRow | quint32(m_textRows.size()), 0});
+    m_textRows.push_back(std::move(cells));
+    changedDone();
+}
+
+QStringList &ScheduleGrid::textRowFor(qint64 row)
+{
+    Row &r = m_rows[size_t(row)];
+    if (!(r.ref & kTextRow)) {
+        // A round row written cell by cell becomes a text row of its own.
+        QStringList cells(m_columnCount);
+        for (int c = 0; c < m_columnCount; ++c)
+            cells[c] = Cell(row, c);
+        r = {kTextRow | quint32(m_textRows.size()), 0};
+        m_textRows.push_back(std::move(cells));
+    }
+    return m_textRows[r.ref & kIndexMask];
+}
+
+QString ScheduleGrid::Cell(qint64 row, int column) const
+{
+    if (row < 0 || row >= RowCount() || column < 0 || column >= m_columnCount)
+        return {};
+    const Row &r = m_rows[size_t(row)];
+    if (r.ref & kTextRow)
+        return m_textRows[r.ref & kIndexMask].value(column);
+    QByteArray utf8;
+    appendCellUtf8(row, column, utf8);
+    return QString::fromUtf8(utf8);
+}
+
+void ScheduleGrid::setCell(qint64 row, int column, const QString &text)
+{
+    if (row < 0 || row >= RowCount() || column < 0 || column >= m_columnCount)
+        return;
+    changing();
+    textRowFor(row)[column] = text;
+    changedDone();
+}
+
+void ScheduleGrid::appendCellUtf8(qint64 row, int column, QByteArray &out) const
+{
+    if (row < 0 || row >= RowCount() || column < 0 || column >= m_columnCount)
+        return;
+    const Row &r = m_rows[size_t(row)];
+    if (r.ref & kTextRow) {
+        out.append(m_textRows[r.ref & kIndexMask].value(column).toUtf8());
+        return;
+    }
+    const bool dated = r.ref & kDated;
+    if (dated && column == 0) {
+        m_dates->appendUtf8(r.day, out);
+        return;
+    }
+    appendPairing(out, m_pool[(r.ref & kIndexMask) + quint32(column - (dated ? 1 : 0))]);
+}
+
+void ScheduleGrid::setColumnWidths(const QString &widths)
+{
+    changing();
+    m_columnWidths = widths;
+    changedDone();
+}
+
+QList<int> ScheduleGrid::columnWidthList() const
+{
+    QList<int> widths(m_columnCount, 0);
+    const QStringList parts = m_columnWidths.split(u',');
+    for (int c = 0; c < m_columnCount && c < parts.size(); ++c)
+        widths[c] = parts.at(c).trimmed().toInt();
+    return widths;
+}
+
+void ScheduleGrid::setScrollBarHorizontal(bool on)
+{
+    m_scrollBarHorizontal = on;
+}
+
+void ScheduleGrid::setListIndex(qint64 row)
+{
+    const qint64 index = row >= 0 && row < RowCount() ? row : -1;
+    if (index == m_listIndex)
+        return;
+    m_listIndex = index;
+    emit selectionChanged(index);
+}
+
+quint32 ScheduleGrid::addPairings(const Pairing *pairings, int count)
+{
+    const auto offset = quint32(m_pool.size());
+    m_pool.insert(m_pool.end(), pairings, pairings + count);
+    return offset;
+}
+
+void ScheduleGrid::addRoundRow(quint32 offset, bool dated, qint32 dayNumber)
+{
+    changing();
+    if (dated && !m_dates)
+        m_dates.emplace(QLocale());
+    m_rows.push_back({offset | (dated ? kDated : 0u), dated ? dayNumber : 0});
+    changedDone();
+}
+
+} // namespace rotamond

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include "platform/DateText.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace rotamond {
+
+// One game of a round as the grid keeps it: the two team numbers of its pairing text
+// "a - b" (b is 0 for a bye).
+struct Pairing
+{
+    quint16 a = 0;
+    quint16 b = 0;
+};
+
+// The schedule grid: the list-box operations the generator uses, kept apart from any
+// widget. The main window shows it through a table model; the writers and printing
+// read the same object.
+//
+// Cells are stored compactly. A week row that shows a round refers to that round's
+// pairings in a shared pool instead of holding texts, and a date cell is kept as a day
+// number; a cell becomes text only when somebody reads it.
+class ScheduleGrid : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ScheduleGrid(QObject *parent = nullptr);
+    ~ScheduleGrid() override;
+
+    // --- list-box operations ---
+    void DeleteAllRows();
+    int ColumnCount() const { return m_columnCount; }
+    void setColumnCount(int count);
+    bool HasHeading() const { return m_hasHeading; }
+    void setHasHeading(bool on);
+    QString Heading(int column) const;
+    void setHeading(int column, const QString &text);
+    // Adds a row whose first cell holds `firstCell` and the others are empty.
+    void AddRow(const QString &firstCell);
+    qint64 LastIndex() const { return RowCount() - 1; }
+    qint64 RowCount() const { return qint64(m_rows.size()); }
+    QString Cell(qint64 row, int column) const;
+    void setCell(qint64 row, int column, const QString &text);
+    QString ColumnWidths() const { return m_columnWidths; }
+    void setColumnWidths(const QString &widths);
+    // The widths of ColumnWidths as numbers, one per column (missing ones are 0).
+    QList<int> columnWidthList() const;
+    bool ScrollBarHorizontal() const { return m_scrollBarHorizontal; }
+    void setScrollBarHorizontal(bool on);
+    int Width() const { return m_width; }
+    void setWidth(int pixels) { m_width = pixels; }
+    // The selected row, -1 for none.
+    qint64 ListIndex() const { return m_listIndex; }
+    void setListIndex(qint64 row);
+
+    // --- compact rows for the generator ---
+    // Stores `count` pairings in the pool and returns where they start.
+    quint32 addPairings(const Pairing *pairings, int count);
+    // The pairings stored at `offset` (valid until DeleteAllRows).
+    const Pairing *pairingsAt(quint32 offset) const { return m_pool.data() + offset; }
+    // Adds a week row showing the pairings at `offset`, one per column. When `dated`,
+    // column 0 shows the short date of `dayNumber` and the pairings start in column 1.
+    void addRoundRow(quint32 offset, bool dated, qint32 dayNumber);
+
+    // Appends the UTF-8 text of a cell to `out` without building a QString: the
+    // writers' path for big grids.
+    void appendCellUtf8(qint64 row, int column, QByteArray &out) const;
+
+    // Brackets a batch of changes, so a view resets once instead of after every row.
+    void beginUpdate();
+    void endUpdate();
+
+signals:
+    void aboutToChange();
+    void changed();
+    void selectionChanged(qint64 row);
+
+private:
+    // Eight bytes a row: a grid may hold tens of millions of one-cell rows.
+    struct Row
+    {
+        // A text row: kTextRow and an index into m_textRows. A round row: its pool
+        // offset, with kDated when column 0 shows the date of `day`.
+        quint32 ref = 0;
+        qint32 day = 0;
+    };
+    static constexpr quint32 kTextRow = 0x80000000u;
+    static constexpr quint32 kDated = 0x40000000u;
+    static constexpr quint32 kIndexMask = 0x3fffffffu;
+
+    void changing();
+    void changedDone();
+    QStringList &textRowFor(qint64 row);
+
+    int m_columnCount = 1;
+    bool m_hasHeading = false;
+    QStringList m_headings;
+    std::vector<Row> m_rows;
+    std::vector<Pairing> m_pool;
+    std::vector<QStringList> m_textRows;
+    // Date cells are written in the locale of the generation that made them.
+    std::optional<ShortDateFormatter> m_dates;
+    QString m_columnWidths;
+    bool m_scrollBarHorizontal = false;
+    int m_width = 573;
+    qint64 m_listIndex = -1;
+    int m_updateDepth = 0;
+};
+
+} // namespace rotamond

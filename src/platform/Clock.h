@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QDateTime>
+
+#include <functional>
+
+namespace rotamond::Clock {
+
+// The present moment as local wall-clock time. Tests fix it with setOverride.
+QDateTime now();
+
+// Replaces the clock until reset with an empty function.
+void setOverride(std::function<QDateTime()> clock);
+
+} // namespace rotamond::Clock

@@ -1,0 +1,7 @@
+#include "prefs/modINICheck.h"
+
+namespace rotamond::modINICheck {
+
+void CheckINILocation(const QString &) {}
+
+} // namespace rotamond::modINICheck

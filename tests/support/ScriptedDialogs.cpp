@@ -1,0 +1,51 @@
+#include "ScriptedDialogs.h"
+
+#include <QDialog>
+
+namespace rotamond::testing {
+
+ScriptedDialogs::ScriptedDialogs()
+{
+    Dialogs::install(this);
+}
+
+ScriptedDialogs::~ScriptedDialogs()
+{
+    Dialogs::install(nullptr);
+}
+
+QString ScriptedDialogs::getSaveFileName(QWidget *, const QString &proposedName,
+                                         const QString &filter)
+{
+    saveRequests.append({proposedName, filter});
+    return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+}
+
+void ScriptedDialogs::message(QWidget *, const QString &text)
+{
+    messages.append(text);
+}
+
+int ScriptedDialogs::execModal(QDialog *dialog)
+{
+    modalTitles.append(dialog->windowTitle());
+    // The dialog is shown (not exec'ed) so that its open-time code and layout run.
+    dialog->show();
+    const int result = onModal ? onModal(dialog) : 0;
+    dialog->hide();
+    return result;
+}
+
+bool ScriptedDialogs::pageSetup(QPrinter *)
+{
+    ++pageSetups;
+    return pageSetupAnswer;
+}
+
+bool ScriptedDialogs::printDialog(QPrinter *, QWidget *)
+{
+    ++printDialogs;
+    return printAnswer;
+}
+
+} // namespace rotamond::testing

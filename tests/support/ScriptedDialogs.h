@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+
+namespace rotamond::testing {
+
+// Answers the dialog seam from a script and records what was asked, so tests can run
+// flows that would otherwise wait for a person. Installs itself while it lives.
+class ScriptedDialogs final : public Dialogs
+{
+public:
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
+
+    struct SaveRequest
+    {
+        QString proposedName;
+        QString filter;
+    };
+
+    // Answers for the save dialog, taken in order; an empty text (or none left) cancels.
+    QStringList saveAnswers;
+    QList<SaveRequest> saveRequests;
+
+    QStringList messages;
+
+    // Runs for every modal dialog; it may click buttons of the dialog. Its result is
+    // returned as the exec() result. Without a script the dialog is rejected (0).
+    std::function<int(QDialog *)> onModal;
+    QStringList modalTitles;
+
+    bool pageSetupAnswer = true;
+    bool printAnswer = true;
+    int pageSetups = 0;
+    int printDialogs = 0;
+
+    QString getSaveFileName(QWidget *parent, const QString &proposedName,
+                            const QString &filter) override;
+    void message(QWidget *parent, const QString &text) override;
+    int execModal(QDialog *dialog) override;
+    bool pageSetup(QPrinter *printer) override;
+    bool printDialog(QPrinter *printer, QWidget *parent) override;
+};
+
+} // namespace rotamond::testing
