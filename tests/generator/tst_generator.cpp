@@ -110,6 +110,8 @@ private slots:
     void twoTeamsNeverChange();
     void datedRows_data();
     void datedRows();
+    void offDatesIgnoreCase_data();
+    void offDatesIgnoreCase();
     void timeRow_data();
     void timeRow();
     void timeRowWithoutStartTime();
@@ -487,6 +489,39 @@ void TestGenerator::datedRows()
     QCOMPARE(generate(gen, r, undated).status, Status::Created);
     QCOMPARE(undated.ColumnCount(), 3);
     QCOMPARE(cells(undated, 0), kSix[0]);
+}
+
+void TestGenerator::offDatesIgnoreCase_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("off");
+    QTest::addColumn<QStringList>("dates");
+    // A numeric short date with a word in it, and one with month names.
+    QTest::newRow("bg_BG") << QLocale(QLocale::Bulgarian, QLocale::Bulgaria) << u"5.01.2026 г."_s
+                           << u"12.01.2026 Г."_s
+                           << QStringList{u"5.01.2026 г."_s, u"19.01.2026 г."_s};
+    QTest::newRow("C") << QLocale::c() << u"5 Jan 2026"_s << u"12 JAN 2026"_s
+                       << QStringList{u"5 Jan 2026"_s, u"19 Jan 2026"_s};
+}
+
+void TestGenerator::offDatesIgnoreCase()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, start);
+    QFETCH(QString, off);
+    QFETCH(QStringList, dates);
+    QLocale::setDefault(locale);
+    ScheduleGenerator gen;
+    ScheduleGrid grid;
+    ScheduleRequest r = request(u"2"_s, u"2"_s);
+    r.txtFirstWeek = start;
+    r.offDates = {off};
+    const ScheduleOutcome outcome = generate(gen, r, grid);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QCOMPARE(outcome.status, Status::Created);
+    QCOMPARE(grid.Cell(0, 0), dates.at(0));
+    QCOMPARE(grid.Cell(1, 0), dates.at(1));
 }
 
 void TestGenerator::timeRow_data()
