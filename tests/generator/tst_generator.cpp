@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QMap>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
@@ -94,6 +95,7 @@ class TestGenerator : public QObject
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
+    void wholeSchedule();
     void roundTables_data();
     void roundTables();
     void everyPairMeetsOnce();
@@ -123,9 +125,43 @@ private slots:
     void zeroWeeks();
     void onlyShownRoundsAreStored();
     void oneRandomSourcePerGeneration();
+    void viewsResetOncePerGeneration();
     void passDate_data();
     void passDate();
 };
+
+void TestGenerator::wholeSchedule()
+{
+    // 5 teams, 4 dated weeks, slots every 30 minutes from 7:00 PM.
+    ScheduleGenerator gen;
+    ScheduleGrid grid;
+    ScheduleRequest r = request(u"5"_s, u"4"_s);
+    r.txtFirstWeek = u"3/1/2026"_s;
+    r.txtInterval = u"30"_s;
+    r.dtFirstStartTime = Date(2026, 7, 9, 19, 0, 0);
+    QCOMPARE(generate(gen, r, grid).status, Status::Created);
+    QVERIFY(grid.HasHeading());
+    QCOMPARE(headingTexts(grid), (QStringList{u"Date"_s, u"1"_s, u"2"_s, u"3"_s}));
+    const QList<QStringList> expected{
+        {QString(), u"7:00 PM"_s, u"7:30 PM"_s, u"8:00 PM"_s},
+        {u"3/1/2026"_s, u"1 - 0"_s, u"2 - 5"_s, u"3 - 4"_s},
+        {u"3/8/2026"_s, u"1 - 5"_s, u"4 - 0"_s, u"2 - 3"_s},
+        {u"3/15/2026"_s, u"1 - 4"_s, u"3 - 5"_s, u"2 - 0"_s},
+        {u"3/22/2026"_s, u"1 - 3"_s, u"2 - 4"_s, u"5 - 0"_s},
+    };
+    QCOMPARE(grid.RowCount(), expected.size());
+    for (qsizetype row = 0; row < expected.size(); ++row) {
+        QCOMPARE(cells(grid, row), expected.at(row));
+        QByteArray utf8; // the writers' path gives the same texts
+        for (int c = 0; c < grid.ColumnCount(); ++c) {
+            utf8.clear();
+            grid.appendCellUtf8(row, c, utf8);
+            QCOMPARE(QString::fromUtf8(utf8), expected.at(row).at(c));
+        }
+    }
+    QCOMPARE(grid.ColumnWidths(), u"118,118,118,118"_s);
+    QVERIFY(!grid.ScrollBarHorizontal());
+}
 
 void TestGenerator::roundTables_data()
 {
@@ -777,6 +813,23 @@ void TestGenerator::oneRandomSourcePerGeneration()
     made = 0;
     gen.cmdGo_Action(r, grid);
     QCOMPARE(snapshot(grid), first);
+}
+
+void TestGenerator::viewsResetOncePerGeneration()
+{
+    ScheduleGenerator gen;
+    ScheduleGrid grid;
+    QSignalSpy about(&grid, &ScheduleGrid::aboutToChange);
+    QSignalSpy changed(&grid, &ScheduleGrid::changed);
+    ScheduleRequest r = request(u"8"_s, u"20"_s);
+    r.txtInterval = u"10"_s;
+    QCOMPARE(generate(gen, r, grid).status, Status::Created);
+    QCOMPARE(about.size(), 1);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(generate(gen, request(u"0"_s, u"20"_s), grid).status, Status::Ignored);
+    QCOMPARE(generate(gen, request(u"-1"_s, u"20"_s), grid).status, Status::Refused);
+    QCOMPARE(about.size(), 1);
+    QCOMPARE(changed.size(), 1);
 }
 
 void TestGenerator::passDate_data()
