@@ -128,6 +128,7 @@ private slots:
     void viewsResetOncePerGeneration();
     void passDate_data();
     void passDate();
+    void passDateAfterDateWithSpaces();
 };
 
 void TestGenerator::wholeSchedule()
@@ -863,6 +864,16 @@ void TestGenerator::passDate()
     QCOMPARE(date.has_value(), valid);
     if (valid)
         QCOMPARE(date->toQDateTime(), expected);
+}
+
+void TestGenerator::passDateAfterDateWithSpaces()
+{
+    // The time is what follows the date, even where the short date holds spaces.
+    QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
+    const std::optional<Date> date = ScheduleGenerator::PassDate(u"2000. 01. 02. 19:30:05"_s);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QVERIFY(date.has_value());
+    QCOMPARE(date->toQDateTime(), QDateTime(QDate(2000, 1, 2), QTime(19, 30, 5)));
 }
 
 QTEST_GUILESS_MAIN(TestGenerator)
