@@ -62,7 +62,7 @@ void BM_CreateInWindow(benchmark::State &state)
     state.counters["rss_growth_MB"] = residentMegabytes() - before;
     state.counters["peak_MB"] = peakMegabytes();
 }
-BENCHMARK(BM_CreateInWindow)->Args({6, 52})->Args({1000, 999})->Args({9998, 5000})
+BENCHMARK(BM_CreateInWindow)->Args({6, 52})->Args({1000, 999})->Args({9998, 5000})->Args({2, 10000000})
     ->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // One repaint of the visible cells after jumping to another part of the grid.
@@ -81,7 +81,7 @@ void BM_ScrollAndPaint(benchmark::State &state)
         view->viewport()->repaint();
     }
 }
-BENCHMARK(BM_ScrollAndPaint)->Args({1000, 999})->Args({9998, 5000})
+BENCHMARK(BM_ScrollAndPaint)->Args({1000, 999})->Args({9998, 5000})->Args({2, 10000000})
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace
