@@ -1,0 +1,14 @@
+#include "ui/App.h"
+#include "ui/frmMain.h"
+
+int main(int argc, char *argv[])
+{
+    rotamond::App app(argc, argv);
+    app.setMainWindowFactory([] {
+        auto *window = new rotamond::frmMain;
+        // Closing the main window ends the program; the window goes with it.
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->show();
+    });
+    return app.run();
+}
