@@ -4,12 +4,10 @@
 
 namespace rotamond {
 
-QFont smallSystemFont(int pointSize)
+QFont smallSystemFont(int size)
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont);
-    // Size 0 stands for the font's default size.
-    if (pointSize > 0)
-        font.setPointSize(pointSize);
+    font.setPixelSize(size > 0 ? size : kSmallSystemDefaultSize);
     return font;
 }
 

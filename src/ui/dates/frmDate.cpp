@@ -41,6 +41,10 @@ QToolButton *makeArrow(QWidget *parent, const QString &name, QChar arrow, QRect 
     button->setText(QString(arrow));
     button->setGeometry(place);
     button->setFocusPolicy(Qt::NoFocus);
+    // The dashed arrows are thin; at the usual text size they are hard to make out.
+    QFont font = button->font();
+    font.setPixelSize(15);
+    button->setFont(font);
     return button;
 }
 

@@ -1,8 +1,10 @@
 #include "platform/Clock.h"
 #include "ui/dates/CalendarGeometry.h"
 #include "ui/dates/MiniCalendar.h"
+#include "ui/dates/SmallSystemFont.h"
 
 #include <QDate>
+#include <QFontMetricsF>
 #include <QImageReader>
 #include <QLocale>
 #include <QStringList>
@@ -141,6 +143,22 @@ private slots:
         QCOMPARE(CalendarGeometry::inGrid(cell), inGrid);
         if (inGrid && sensitive)
             QVERIFY(cellRect(cell).contains(point) || point.y() < kGridTop);
+    }
+
+    void numbersFitTheirCells()
+    {
+        // Two-digit days need room on both sides within a 17 x 14 cell, whatever the
+        // screen's DPI.
+        QImage device(10, 10, QImage::Format_ARGB32);
+        for (int dpi : {72, 96, 144}) {
+            device.setDotsPerMeterX(qRound(dpi / 0.0254));
+            device.setDotsPerMeterY(qRound(dpi / 0.0254));
+            const QFontMetricsF numbers(smallSystemFont(10), &device);
+            QVERIFY2(numbers.horizontalAdvance(QStringLiteral("28")) < kCellWidth - 2, qPrintable(QString::number(dpi)));
+            QVERIFY(numbers.ascent() < kCellHeight);
+            const QFontMetricsF initials(smallSystemFont(), &device);
+            QVERIFY(initials.ascent() < kInitialsBaseline);
+        }
     }
 
     void monthLayouts_data()
