@@ -58,6 +58,8 @@ QTextEdit *makeField(QWidget *parent, const QString &name, QRect place)
     field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     field->setLineWrapMode(QTextEdit::NoWrap);
+    // Tab leaves the field: it only shows text.
+    field->setTabChangesFocus(true);
     field->setFrameShape(QFrame::Box);
     field->setLineWidth(1);
     // A 20-pixel field holds one line of the small font only without the usual margin.

@@ -4,6 +4,7 @@
 #include "ui/dates/MiniCalendar.h"
 #include "ui/dates/frmDate.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -219,6 +220,23 @@ private slots:
         QVERIFY(stillOpen);
         QCOMPARE(caller.result, int(QDialog::Accepted));
         QVERIFY(Module1::gdPassDay);
+    }
+
+    void tabWalksTheFocusableControls()
+    {
+        Caller caller;
+        QList<QWidget *> visited;
+        QList<QWidget *> expected;
+        caller.run(Date::create(2026, 6, 15), [&](frmDate &dialog) {
+            expected = {dialog.cmdOK, dialog.YearField, dialog.MonthField, dialog.cmdCancel};
+            dialog.cmdCancel->setFocus();
+            for (int i = 0; i < 4; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                visited.append(QApplication::focusWidget());
+            }
+            dialog.cmdOK->click();
+        });
+        QCOMPARE(visited, expected);
     }
 
     void closingTheWindowCancels()
