@@ -23,6 +23,15 @@ namespace {
 
 const QColor kHighlight(0xC4, 0xE0, 0xFB);
 
+// A picture of `size` in the control's pixels, with as many device pixels as the screen
+// shows for them, so that the text stays sharp on high-density screens.
+QImage makePicture(QSize size, qreal devicePixelRatio)
+{
+    QImage picture(size * devicePixelRatio, QImage::Format_ARGB32);
+    picture.setDevicePixelRatio(devicePixelRatio);
+    return picture;
+}
+
 } // namespace
 
 MiniCalendar::MiniCalendar(QWidget *parent)
@@ -36,7 +45,7 @@ MiniCalendar::MiniCalendar(QWidget *parent)
 void MiniCalendar::open()
 {
     setFixedSize(kWidth, kHeight);
-    pImage = QImage(kWidth, kHeight, QImage::Format_ARGB32);
+    pImage = makePicture(QSize(kWidth, kHeight), devicePixelRatioF());
     m_opened = true;
     setCurrentDate(Date::now());
     emit Open();
@@ -110,7 +119,7 @@ void MiniCalendar::myPaint(QImage &target)
 {
     if (target.isNull())
         return;
-    QImage work(target.size(), QImage::Format_ARGB32);
+    QImage work = makePicture(target.deviceIndependentSize().toSize(), target.devicePixelRatio());
     work.fill(Qt::white);
     {
         QPainter painter(&work);
@@ -187,8 +196,8 @@ void MiniCalendar::DrawArray(QPainter &painter)
 
 void MiniCalendar::paintEvent(QPaintEvent *)
 {
-    if (pImage.isNull())
-        pImage = QImage(size(), QImage::Format_ARGB32);
+    if (pImage.isNull() || pImage.devicePixelRatio() != devicePixelRatioF())
+        pImage = makePicture(size(), devicePixelRatioF());
     // Every paint renders the month afresh from the date, which others may have changed.
     myPaint(pImage);
     QPainter painter(this);

@@ -280,7 +280,7 @@ private slots:
         calendar.open();
         QCOMPARE(opens, 1);
         QCOMPARE(calendar.size(), QSize(130, 113));
-        QCOMPARE(calendar.image().size(), QSize(130, 113));
+        QCOMPARE(calendar.image().deviceIndependentSize(), QSizeF(130, 113));
         QCOMPARE(calendar.image().format(), QImage::Format_ARGB32);
         QCOMPARE(*calendar.CurrentDate(), Date(2026, 5, 20, 9, 30));
         QCOMPARE(calendar.focusPolicy(), Qt::NoFocus);
