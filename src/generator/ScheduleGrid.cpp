@@ -1,5 +1,9 @@
 #include "generator/ScheduleGrid.h"
 
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
+
 namespace rotamond {
 namespace {
 
@@ -199,8 +203,20 @@ quint32 ScheduleGrid::addPairings(const Pairing *pairings, int count)
 
 void ScheduleGrid::reserve(qint64 pairings, qint64 rows)
 {
-    if (pairings > 0)
+    if (pairings > 0) {
         m_pool->reserve(m_pool->size() + size_t(pairings));
+#ifdef Q_OS_LINUX
+        // A big pool is written once from end to end: large pages spare most of the
+        // page faults that dominate filling it.
+        constexpr quintptr kPage = 2 * 1024 * 1024;
+        const auto begin = quintptr(m_pool->data());
+        const auto end = begin + m_pool->capacity() * sizeof(Pairing);
+        const quintptr alignedBegin = (begin + kPage - 1) & ~(kPage - 1);
+        if (end > alignedBegin + kPage)
+            madvise(reinterpret_cast<void *>(alignedBegin), (end - alignedBegin) & ~(kPage - 1),
+                    MADV_HUGEPAGE);
+#endif
+    }
     if (rows > 0)
         m_rows.reserve(m_rows.size() + size_t(rows));
 }

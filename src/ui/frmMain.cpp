@@ -21,9 +21,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QScrollBar>
 #include <QShortcut>
-#include <QStyle>
 #include <QTableView>
 #include <QTimeEdit>
 
@@ -219,6 +217,8 @@ void frmMain::buildGrid()
     SSDBGrid1->setShowGrid(false);
     SSDBGrid1->setWordWrap(false);
     SSDBGrid1->setCornerButtonEnabled(false);
+    // Tab leaves the grid for the next control instead of walking its cells.
+    SSDBGrid1->setTabKeyNavigation(false);
     SSDBGrid1->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     SSDBGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     SSDBGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
