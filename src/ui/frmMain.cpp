@@ -108,6 +108,7 @@ frmMain::frmMain(QWidget *parent)
     connect(dtStartTime, &QTimeEdit::dateTimeChanged, this, &frmMain::dtStartTime_DateChanged);
     for (QLineEdit *field : {txtNumTeams, txtNumWeeks, txtInterval})
         field->installEventFilter(this);
+    connectDateFlows();
 
     txtNumTeams->setFocus();
 }

@@ -101,6 +101,18 @@ public:
     // The values a generation reads, taken from the controls now.
     ScheduleRequest request() const;
 
+    // --- start date and off dates (frmMainDates.cpp) ---
+    void pickStartingDay();
+    void cmdFirstWeek_Action();
+    // Consumes the press: the field places no caret and selects nothing.
+    bool txtFirstWeek_MouseDown(int x, int y);
+    // x and y relative to the field's top-left corner.
+    void txtFirstWeek_MouseUp(int x, int y);
+    bool txtFirstWeek_KeyDown(const QString &key);
+    void txtFirstWeek_TextChange();
+    void cmdAdd_Action();
+    void cmdDelete_Action();
+
 signals:
     // After a generation has filled the grid.
     void scheduleCreated();
@@ -115,6 +127,8 @@ private:
     void buildGrid();
     void buildTabOrder();
     void pressCancelButton();
+    void connectDateFlows();
+    void showDateDialog(const QString &title);
     void applyGridLayout();
     void syncViewSelection();
 

@@ -1,0 +1,168 @@
+#include "ui/dates/frmDate.h"
+
+#include "platform/Dialogs.h"
+#include "ui/dates/MiniCalendar.h"
+#include "ui/dates/SmallSystemFont.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTextOption>
+#include <QToolButton>
+
+namespace rotamond {
+
+namespace Module1 {
+DateRef gdPassDay;
+bool gbCancel = false;
+} // namespace Module1
+
+namespace {
+
+const QChar kRightArrow(0x21E2);
+const QChar kLeftArrow(0x21E0);
+
+QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption, QRect place)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setGeometry(place);
+    // Neither button is the default one: Return must not press them.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+QToolButton *makeArrow(QWidget *parent, const QString &name, QChar arrow, QRect place)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(QString(arrow));
+    button->setGeometry(place);
+    button->setFocusPolicy(Qt::NoFocus);
+    // The dashed arrows are thin; at the usual text size they are hard to make out.
+    QFont font = button->font();
+    font.setPixelSize(15);
+    button->setFont(font);
+    return button;
+}
+
+QTextEdit *makeField(QWidget *parent, const QString &name, QRect place)
+{
+    auto *field = new QTextEdit(parent);
+    field->setObjectName(name);
+    field->setGeometry(place);
+    field->setReadOnly(true);
+    field->setFont(smallSystemFont());
+    field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    field->setLineWrapMode(QTextEdit::NoWrap);
+    // Tab leaves the field: it only shows text.
+    field->setTabChangesFocus(true);
+    field->setFrameShape(QFrame::Box);
+    field->setLineWidth(1);
+    // A 20-pixel field holds one line of the small font only without the usual margin.
+    field->document()->setDocumentMargin(1);
+    QTextOption option(Qt::AlignHCenter);
+    option.setWrapMode(QTextOption::NoWrap);
+    field->document()->setDefaultTextOption(option);
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Text, Qt::black);
+    field->setPalette(palette);
+    return field;
+}
+
+} // namespace
+
+frmDate::frmDate(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , cmdCancel(makeButton(this, QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"),
+                           QRect(20, 237, 65, 22)))
+    , cmdOK(makeButton(this, QStringLiteral("cmdOK"), QStringLiteral("&OK"), QRect(150, 237, 65, 22)))
+    , Calendar1(new MiniCalendar(this))
+    , YearField(makeField(this, QStringLiteral("YearField"), QRect(75, 20, 84, 20)))
+    , BevelButton1(makeArrow(this, QStringLiteral("BevelButton1"), kRightArrow, QRect(163, 52, 19, 20)))
+    , BevelButton2(makeArrow(this, QStringLiteral("BevelButton2"), kLeftArrow, QRect(52, 52, 19, 20)))
+    , MonthField(makeField(this, QStringLiteral("MonthField"), QRect(75, 52, 84, 20)))
+    , BevelButton3(makeArrow(this, QStringLiteral("BevelButton3"), kRightArrow, QRect(163, 20, 19, 20)))
+    , BevelButton4(makeArrow(this, QStringLiteral("BevelButton4"), kLeftArrow, QRect(52, 20, 19, 20)))
+    , LongDateST(new QLabel(this))
+{
+    setWindowTitle(QStringLiteral("Date"));
+    setFixedSize(235, 279);
+    setModal(true);
+
+    Calendar1->setObjectName(QStringLiteral("Calendar1"));
+    Calendar1->setGeometry(52, 84, 130, 113);
+
+    LongDateST->setObjectName(QStringLiteral("LongDateST"));
+    LongDateST->setGeometry(20, 209, 195, 16);
+    LongDateST->setAlignment(Qt::AlignCenter);
+    LongDateST->setWordWrap(false);
+    LongDateST->setFont(smallSystemFont());
+
+    connect(Calendar1, &MiniCalendar::DateChanged, this, &frmDate::Calendar1_DateChanged);
+    connect(BevelButton1, &QToolButton::clicked, this, &frmDate::BevelButton1_Action);
+    connect(BevelButton2, &QToolButton::clicked, this, &frmDate::BevelButton2_Action);
+    connect(BevelButton3, &QToolButton::clicked, this, &frmDate::BevelButton3_Action);
+    connect(BevelButton4, &QToolButton::clicked, this, &frmDate::BevelButton4_Action);
+    connect(cmdOK, &QPushButton::clicked, this, &frmDate::cmdOK_Action);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmDate::cmdCancel_Action);
+
+    // Shows the present date until the caller sets its own; this fills the texts.
+    Calendar1->open();
+}
+
+int frmDate::showModal()
+{
+    return Dialogs::instance().execModal(this);
+}
+
+void frmDate::Calendar1_DateChanged()
+{
+    const DateRef date = Calendar1->CurrentDate();
+    MonthField->setPlainText(Calendar1->MonthStr());
+    YearField->setPlainText(QString::number(date->Year()));
+    LongDateST->setText(date->LongDate());
+}
+
+void frmDate::BevelButton1_Action() { Calendar1->MonthIncrease(); }
+void frmDate::BevelButton2_Action() { Calendar1->MonthDecrease(); }
+void frmDate::BevelButton3_Action() { Calendar1->YearIncrease(); }
+void frmDate::BevelButton4_Action() { Calendar1->YearDecrease(); }
+
+void frmDate::cmdOK_Action()
+{
+    // The calendar's own object, not a copy: the caller may hold it already.
+    Module1::gdPassDay = Calendar1->CurrentDate();
+    accept();
+}
+
+void frmDate::cmdCancel_Action()
+{
+    Module1::gbCancel = true;
+    QDialog::reject();
+}
+
+void frmDate::reject()
+{
+    cmdCancel_Action();
+}
+
+void frmDate::keyPressEvent(QKeyEvent *event)
+{
+    // Neither button is the default or the cancel button.
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+} // namespace rotamond

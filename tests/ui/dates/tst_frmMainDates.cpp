@@ -1,0 +1,293 @@
+#include "ScriptedDialogs.h"
+#include "platform/Clock.h"
+#include "ui/dates/CalendarGeometry.h"
+#include "ui/dates/MiniCalendar.h"
+#include "ui/dates/frmDate.h"
+#include "ui/frmMain.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace rotamond;
+
+namespace {
+
+// Moves the dialog's calendar to `target` the way a user would: arrows for the year and
+// the month, then a click on the day.
+void pickDate(frmDate &dialog, QDate target)
+{
+    MiniCalendar &calendar = *dialog.Calendar1;
+    while (calendar.CurrentDate()->Year() != target.year())
+        QTest::mouseClick(calendar.CurrentDate()->Year() < target.year() ? dialog.BevelButton3
+                                                                         : dialog.BevelButton4,
+                          Qt::LeftButton);
+    while (calendar.CurrentDate()->Month() != target.month())
+        QTest::mouseClick(calendar.CurrentDate()->Month() < target.month() ? dialog.BevelButton1
+                                                                           : dialog.BevelButton2,
+                          Qt::LeftButton);
+    const MiniCalendar::Numbers &numbers = calendar.numbers();
+    for (int row = 0; row < 6; ++row)
+        for (int column = 0; column < 7; ++column)
+            if (numbers[row][column] == target.day())
+                QTest::mouseClick(&calendar, Qt::LeftButton, {},
+                                  CalendarGeometry::cellRect({row, column}).center());
+    QCOMPARE(calendar.CurrentDate()->toQDate(), target);
+}
+
+// The date dialog as a user answers it: the day it opened on is recorded, then a date
+// is picked and OK pressed, or Cancel.
+struct DateAnswers
+{
+    testing::ScriptedDialogs dialogs;
+    QList<QDate> picks;             // an invalid date presses Cancel
+    QList<QDate> openedOn;
+
+    DateAnswers()
+    {
+        dialogs.onModal = [this](QDialog *shown) {
+            auto *dialog = static_cast<frmDate *>(shown);
+            if (!QTest::qWaitForWindowExposed(dialog))
+                return 0;
+            openedOn.append(dialog->Calendar1->CurrentDate()->toQDate());
+            const QDate pick = picks.isEmpty() ? QDate() : picks.takeFirst();
+            if (pick.isValid()) {
+                pickDate(*dialog, pick);
+                QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+            } else {
+                QTest::mouseClick(dialog->cmdCancel, Qt::LeftButton);
+            }
+            return dialog->result();
+        };
+    }
+};
+
+QStringList dateColumn(frmMain &window)
+{
+    QStringList dates;
+    for (qint64 row = 0; row < window.grid().RowCount(); ++row)
+        dates.append(window.grid().Cell(row, 0));
+    return dates;
+}
+
+void createSchedule(frmMain &window, int weeks)
+{
+    window.txtNumTeams->setText(QStringLiteral("4"));
+    window.txtNumWeeks->setText(QString::number(weeks));
+    window.txtInterval->clear();
+    QTest::mouseClick(window.cmdGo, Qt::LeftButton);
+}
+
+} // namespace
+
+class tst_frmMainDates : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        Clock::setOverride([] { return QDateTime(QDate(2026, 12, 9), QTime(10, 0)); });
+    }
+    void init()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        Module1::gdPassDay = nullptr;
+        Module1::gbCancel = false;
+    }
+    void cleanupTestCase() { Clock::setOverride({}); }
+
+    // Start date, off dates with a duplicate and a deletion, a schedule, and back to an
+    // undated schedule.
+    void endToEnd()
+    {
+        DateAnswers answers;
+        frmMain window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QVERIFY(!window.Frame1->isEnabled());
+        QVERIFY(!window.ssdbgrid2->isEnabled());
+        QVERIFY(!window.cmdAdd->isEnabled());
+        QVERIFY(!window.cmdDelete->isEnabled());
+
+        answers.picks = {QDate(2026, 12, 17)};
+        QTest::mouseClick(window.cmdFirstWeek, Qt::LeftButton);
+        QCOMPARE(answers.dialogs.modalTitles, QStringList{QStringLiteral("Select the starting day.")});
+        QCOMPARE(answers.openedOn.takeLast(), QDate(2026, 12, 9));
+        QCOMPARE(window.txtFirstWeek->text(), QStringLiteral("12/17/2026"));
+        QVERIFY(window.Frame1->isEnabled());
+        QVERIFY(window.cmdAdd->isEnabled());
+
+        // Off dates open on the start date, never on today or the last off date.
+        answers.picks = {QDate(2026, 12, 31), QDate(2027, 1, 7), QDate(2026, 12, 31), QDate(2027, 1, 21)};
+        for (int i = 0; i < 4; ++i) {
+            QTest::mouseClick(window.cmdAdd, Qt::LeftButton);
+            QCOMPARE(answers.dialogs.modalTitles.last(), QStringLiteral("Select dates to exclude from schedule."));
+            QCOMPARE(answers.openedOn.takeLast(), QDate(2026, 12, 17));
+            if (i == 2) {
+                // The duplicate is not added; its row becomes the selected one.
+                QCOMPARE(window.offDates(), (QStringList{QStringLiteral("12/31/2026"), QStringLiteral("1/7/2027")}));
+                QCOMPARE(window.ssdbgrid2->currentRow(), 0);
+                QVERIFY(window.ssdbgrid2->item(0)->isSelected());
+            }
+        }
+        QVERIFY(answers.dialogs.messages.isEmpty());
+        QCOMPARE(window.offDates(), (QStringList{QStringLiteral("12/31/2026"), QStringLiteral("1/7/2027"),
+                                                QStringLiteral("1/21/2027")}));
+        // The walk ended on the row that was last before the append.
+        QCOMPARE(window.ssdbgrid2->selectedItems().size(), 1);
+        QCOMPARE(window.ssdbgrid2->selectedItems().first()->text(), QStringLiteral("1/7/2027"));
+        QTest::mouseClick(window.cmdDelete, Qt::LeftButton);
+        QCOMPARE(window.offDates(), (QStringList{QStringLiteral("12/31/2026"), QStringLiteral("1/21/2027")}));
+
+        // Nothing selected: Delete removes nothing.
+        window.ssdbgrid2->clearSelection();
+        QTest::mouseClick(window.cmdDelete, Qt::LeftButton);
+        QCOMPARE(window.offDates().size(), 2);
+
+        createSchedule(window, 6);
+        QCOMPARE(window.grid().Heading(0), QStringLiteral("Date"));
+        QCOMPARE(dateColumn(window), (QStringList{QStringLiteral("12/17/2026"), QStringLiteral("12/24/2026"),
+                                                 QStringLiteral("1/7/2027"), QStringLiteral("1/14/2027"),
+                                                 QStringLiteral("1/28/2027"), QStringLiteral("2/4/2027")}));
+
+        // The dialog opened again shows the start date; Cancel keeps it.
+        answers.picks = {QDate()};
+        QTest::mouseClick(window.cmdFirstWeek, Qt::LeftButton);
+        QCOMPARE(answers.openedOn.takeLast(), QDate(2026, 12, 17));
+        QCOMPARE(window.txtFirstWeek->text(), QStringLiteral("12/17/2026"));
+        // Cancel in the off-date flow changes nothing either.
+        window.ssdbgrid2->setCurrentRow(1);
+        QTest::mouseClick(window.cmdAdd, Qt::LeftButton);
+        QCOMPARE(window.offDates().size(), 2);
+        QCOMPARE(window.ssdbgrid2->currentRow(), 1);
+
+        // Backspace clears the start date; the next schedule is undated, the list stays.
+        window.txtFirstWeek->setFocus();
+        QTest::keyClick(window.txtFirstWeek, Qt::Key_Backspace);
+        QVERIFY(window.txtFirstWeek->text().isEmpty());
+        QVERIFY(!window.Frame1->isEnabled());
+        createSchedule(window, 3);
+        QCOMPARE(window.grid().Heading(0), QStringLiteral("1"));
+        QCOMPARE(window.grid().Cell(0, 0).contains(u'/'), false);
+        QCOMPARE(window.offDates(), (QStringList{QStringLiteral("12/31/2026"), QStringLiteral("1/21/2027")}));
+
+        // With no start date the off-date flow opens on today.
+        window.Frame1->setEnabled(true);
+        answers.picks = {QDate()};
+        window.cmdAdd_Action();
+        QCOMPARE(answers.openedOn.takeLast(), QDate(2026, 12, 9));
+    }
+
+    void yearBoundary_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QStringList>("offDates");
+        QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates)
+                               << QStringList{QStringLiteral("12/24/2026"), QStringLiteral("1/14/2027"),
+                                              QStringLiteral("1/21/2027"), QStringLiteral("1/28/2027"),
+                                              QStringLiteral("2/4/2027")}
+                               << QStringList{QStringLiteral("12/31/2026"), QStringLiteral("1/7/2027")};
+        QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany)
+                               << QStringList{QStringLiteral("24.12.2026"), QStringLiteral("14.01.2027"),
+                                              QStringLiteral("21.01.2027"), QStringLiteral("28.01.2027"),
+                                              QStringLiteral("04.02.2027")}
+                               << QStringList{QStringLiteral("31.12.2026"), QStringLiteral("07.01.2027")};
+    }
+    void yearBoundary()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QStringList, expected);
+        QFETCH(QStringList, offDates);
+        QLocale::setDefault(locale);
+        DateAnswers answers;
+        frmMain window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        answers.picks = {QDate(2026, 12, 24), QDate(2026, 12, 31), QDate(2027, 1, 7)};
+        window.cmdFirstWeek_Action();
+        window.cmdAdd_Action();
+        window.cmdAdd_Action();
+        QCOMPARE(window.txtFirstWeek->text(), expected.first());
+        QCOMPARE(window.offDates(), offDates);
+
+        createSchedule(window, 5);
+        QCOMPARE(dateColumn(window), expected);
+    }
+
+    void clickingTheStartField_data()
+    {
+        QTest::addColumn<QPoint>("release");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("inside") << QPoint(20, 10) << true;
+        QTest::newRow("top-left corner") << QPoint(0, 0) << true;
+        QTest::newRow("below") << QPoint(20, 60) << true;
+        QTest::newRow("right") << QPoint(400, 5) << true;
+        QTest::newRow("above") << QPoint(20, -1) << false;
+        QTest::newRow("left") << QPoint(-1, 10) << false;
+    }
+    void clickingTheStartField()
+    {
+        QFETCH(QPoint, release);
+        QFETCH(bool, opens);
+        DateAnswers answers;
+        frmMain window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.txtFirstWeek->setText(QStringLiteral("3/5/2026"));
+        window.txtFirstWeek->setCursorPosition(1);
+
+        answers.picks = {QDate(2026, 3, 12)};
+        QTest::mousePress(window.txtFirstWeek, Qt::LeftButton, {}, QPoint(60, 10));
+        // The press places no caret and selects nothing, nor does dragging.
+        QCOMPARE(window.txtFirstWeek->cursorPosition(), 1);
+        QTest::mouseMove(window.txtFirstWeek, QPoint(5, 10));
+        QVERIFY(!window.txtFirstWeek->hasSelectedText());
+        QVERIFY(answers.dialogs.modalTitles.isEmpty());
+        QTest::mouseRelease(window.txtFirstWeek, Qt::LeftButton, {}, release);
+
+        QCOMPARE(answers.dialogs.modalTitles.size(), opens ? 1 : 0);
+        QCOMPARE(window.txtFirstWeek->text(), opens ? QStringLiteral("3/12/2026") : QStringLiteral("3/5/2026"));
+        if (opens)
+            QCOMPARE(answers.openedOn.first(), QDate(2026, 3, 5));
+    }
+
+    void unreadableStartDateOpensOnToday()
+    {
+        DateAnswers answers;
+        frmMain window;
+        const DateRef previous = Date::create(2020, 2, 2);
+        Module1::gdPassDay = previous;
+        // A German text read under en_US, as after a change of locale.
+        window.txtFirstWeek->setText(QStringLiteral("24.12.2026"));
+        answers.picks = {QDate()};
+        window.pickStartingDay();
+        QCOMPARE(answers.openedOn.first(), QDate(2026, 12, 9));
+        QCOMPARE(Module1::gdPassDay.get(), previous.get());
+        QCOMPARE(window.txtFirstWeek->text(), QStringLiteral("24.12.2026"));
+    }
+
+    void dialogClosedWithoutAnswerChangesNothing()
+    {
+        // A dialog that returns without OK or Cancel (nothing shown it) chose nothing.
+        testing::ScriptedDialogs dialogs;
+        dialogs.onModal = [](QDialog *) { return 0; };
+        frmMain window;
+        window.cmdFirstWeek_Action();
+        QVERIFY(window.txtFirstWeek->text().isEmpty());
+        window.txtFirstWeek->setText(QStringLiteral("3/5/2026"));
+        window.cmdAdd_Action();
+        QVERIFY(window.offDates().isEmpty());
+    }
+};
+
+QTEST_MAIN(tst_frmMainDates)
+#include "tst_frmMainDates.moc"
