@@ -64,7 +64,7 @@ void ScheduleGrid::DeleteAllRows()
 {
     changing();
     std::vector<Row>().swap(m_rows);
-    std::vector<Pairing>().swap(m_pool);
+    m_pool = std::make_shared<std::vector<Pairing>>();
     std::vector<QStringList>().swap(m_textRows);
     m_dates.reset();
     m_listIndex = -1;
@@ -162,7 +162,7 @@ void ScheduleGrid::appendCellUtf8(qint64 row, int column, QByteArray &out) const
         m_dates->appendUtf8(r.day, out);
         return;
     }
-    appendPairing(out, m_pool[(r.ref & kIndexMask) + quint32(column - (dated ? 1 : 0))]);
+    appendPairing(out, (*m_pool)[(r.ref & kIndexMask) + quint32(column - (dated ? 1 : 0))]);
 }
 
 void ScheduleGrid::setColumnWidths(const QString &widths)
@@ -197,9 +197,17 @@ void ScheduleGrid::setListIndex(qint64 row)
 
 quint32 ScheduleGrid::addPairings(const Pairing *pairings, int count)
 {
-    const auto offset = quint32(m_pool.size());
-    m_pool.insert(m_pool.end(), pairings, pairings + count);
+    const auto offset = quint32(m_pool->size());
+    m_pool->insert(m_pool->end(), pairings, pairings + count);
     return offset;
+}
+
+void ScheduleGrid::reserve(qint64 pairings, qint64 rows)
+{
+    if (pairings > 0)
+        m_pool->reserve(m_pool->size() + size_t(pairings));
+    if (rows > 0)
+        m_rows.reserve(m_rows.size() + size_t(rows));
 }
 
 void ScheduleGrid::addRoundRow(quint32 offset, bool dated, qint32 dayNumber)
