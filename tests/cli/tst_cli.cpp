@@ -167,6 +167,10 @@ private slots:
         QTest::newRow("teams too large for 64 bits")
             << QStringLiteral("--teams 99999999999999999999999") << QStringLiteral("--teams");
         QTest::newRow("0 teams") << QStringLiteral("--teams 0") << QStringLiteral("at least 1");
+        QTest::newRow("too many teams") << QStringLiteral("--teams 9999") << QStringLiteral("9998");
+        QTest::newRow("too many cells")
+            << QStringLiteral("--teams 9998 --weeks 10000 --start 2026-01-05 --interval 30")
+            << QStringLiteral("too large");
         QTest::newRow("negative weeks") << QStringLiteral("--teams 6 --weeks -1") << QStringLiteral("--weeks");
         QTest::newRow("interval not a number") << QStringLiteral("--teams 6 --interval 1h") << QStringLiteral("--interval");
         QTest::newRow("seed not a number") << QStringLiteral("--teams 6 --seed abc") << QStringLiteral("--seed");
