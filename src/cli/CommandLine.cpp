@@ -36,7 +36,8 @@ const char kUsage[] =
     "  --seed S             seed of the shuffles: the same seed and options give the\n"
     "                       same schedule\n"
     "  --start YYYY-MM-DD   date of the first week; adds a Date column\n"
-    "  --off YYYY-MM-DD     a date that the weekly dates skip (repeatable)\n"
+    "  --off YYYY-MM-DD     a date that the weekly dates skip (with --start;\n"
+    "                       repeatable)\n"
     "  --first-time HH:MM   start time of the first game slot (default: now)\n"
     "  --interval MINUTES   minutes between game slots; adds a row of slot times\n"
     "  --format FORMAT      csv (default), csv-spreadsheet or html\n"
@@ -65,7 +66,11 @@ CliError usageError(const QString &message)
 class DefaultLocaleScope
 {
 public:
-    explicit DefaultLocaleScope(const QLocale &locale) { QLocale::setDefault(locale); }
+    explicit DefaultLocaleScope(const QLocale &locale)
+        : m_saved(QLocale())
+    {
+        QLocale::setDefault(locale);
+    }
     ~DefaultLocaleScope() { QLocale::setDefault(m_saved); }
     DefaultLocaleScope(const DefaultLocaleScope &) = delete;
     DefaultLocaleScope &operator=(const DefaultLocaleScope &) = delete;
