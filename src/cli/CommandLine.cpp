@@ -10,7 +10,6 @@
 
 #include <QCommandLineParser>
 #include <QDate>
-#include <QFileDevice>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -286,13 +285,10 @@ std::optional<CliError> writeOutput(const ScheduleGrid &grid, const Options &opt
 {
     QString error;
     if (!options.toFile) {
-        bool ok = writeSchedule(grid, out, options.format, &error);
-        if (auto *file = qobject_cast<QFileDevice *>(&out); ok && file && !file->flush()) {
-            ok = false;
-            error = file->errorString();
+        if (!writeSchedule(grid, out, options.format, &error)) {
+            return CliError{kExitWriteFailed,
+                            QStringLiteral("cannot write the schedule: %1").arg(error)};
         }
-        if (!ok)
-            return CliError{kExitWriteFailed, QStringLiteral("cannot write the schedule: %1").arg(error)};
         return std::nullopt;
     }
 

@@ -1,6 +1,6 @@
 #include "output/ChunkedOutput.h"
 
-#include <QIODevice>
+#include <QFileDevice>
 
 namespace rotamond {
 
@@ -37,9 +37,20 @@ bool ChunkedOutput::flush()
     return m_ok;
 }
 
+bool ChunkedOutput::finish()
+{
+    flush();
+    // A file keeps the tail in its own buffer; a full disk shows only when that is written.
+    if (auto *file = qobject_cast<QFileDevice *>(&m_device); m_ok && file && !file->flush()) {
+        m_ok = false;
+        m_error = file->errorString();
+    }
+    return m_ok;
+}
+
 bool finishWriting(ChunkedOutput &output, QString *error)
 {
-    const bool ok = output.flush();
+    const bool ok = output.finish();
     if (error)
         *error = ok ? QString() : output.errorString();
     return ok;

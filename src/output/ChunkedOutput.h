@@ -23,6 +23,8 @@ public:
     bool flushIfFull() { return m_buffer.size() < kChunkSize || flush(); }
     // Writes what is buffered. False once anything failed to reach the device.
     bool flush();
+    // Writes what is buffered here and in the device. False once anything failed.
+    bool finish();
     bool ok() const { return m_ok; }
     QString errorString() const { return m_error; }
 

@@ -4,6 +4,7 @@
 #include "platform/Date.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QLocale>
 #include <QTest>
 
@@ -250,6 +251,22 @@ private slots:
         QVERIFY(!ok);
         QCOMPARE(error, QStringLiteral("No space left on device"));
         QCOMPARE(device.taken(), capacity);
+    }
+
+    // A small document stays in the file's own buffer until the end; the failure to
+    // write it then must still be reported.
+    void fullDiskReportsFailure()
+    {
+        if (!QFile::exists(QStringLiteral("/dev/full")))
+            QSKIP("needs /dev/full");
+        QFile file(QStringLiteral("/dev/full"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QString error;
+        QVERIFY(!CsvWriter::write(*oneColumnGrid(), file, CsvWriter::Variant::Plain, &error));
+        QVERIFY(!error.isEmpty());
+        QFile again(QStringLiteral("/dev/full"));
+        QVERIFY(again.open(QIODevice::WriteOnly));
+        QVERIFY(!HtmlWriter::write(*oneColumnGrid(), again));
     }
 
     void closedDeviceReportsFailure()
