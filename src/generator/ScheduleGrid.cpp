@@ -165,6 +165,18 @@ void ScheduleGrid::appendCellUtf8(qint64 row, int column, QByteArray &out) const
     appendPairing(out, (*m_pool)[(r.ref & kIndexMask) + quint32(column - (dated ? 1 : 0))]);
 }
 
+bool ScheduleGrid::roundRow(qint64 row, const Pairing *&pairings, bool &dated) const
+{
+    if (row < 0 || row >= RowCount())
+        return false;
+    const Row &r = m_rows[size_t(row)];
+    if (r.ref & kTextRow)
+        return false;
+    dated = r.ref & kDated;
+    pairings = pairingsAt(r.ref & kIndexMask);
+    return true;
+}
+
 void ScheduleGrid::setColumnWidths(const QString &widths)
 {
     changing();
