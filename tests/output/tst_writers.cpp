@@ -121,7 +121,7 @@ QByteArray html(const ScheduleGrid &grid)
 }
 
 // A grid of a few megabytes, bigger than one write chunk: every week shows its own
-// round of 600 teams.
+// round, with numbers of one to five digits.
 std::unique_ptr<ScheduleGrid> bigGrid()
 {
     constexpr int games = 300;
@@ -130,7 +130,7 @@ std::unique_ptr<ScheduleGrid> bigGrid()
     QList<Pairing> round(games);
     for (int week = 0; week < 800; ++week) {
         for (int g = 0; g < games; ++g)
-            round[g] = {quint16(1 + (g + week) % games), quint16(2 * games - g)};
+            round[g] = {quint16(1 + (g + week) % games), quint16((g * 997 + week * 131) % 65536)};
         grid->addRoundRow(grid->addPairings(round.constData(), games), true, start + 7 * week);
     }
     return grid;
