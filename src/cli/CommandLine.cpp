@@ -82,7 +82,7 @@ private:
 // number does not fit in 64 bits.
 std::optional<quint64> digitsValue(const QString &text)
 {
-    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    static const QRegularExpression digits(QRegularExpression::anchoredPattern(u"[0-9]+"));
     if (!digits.match(text).hasMatch())
         return std::nullopt;
     bool ok = false;
@@ -106,7 +106,8 @@ std::optional<CliError> checkNumber(const QString &option, const QString &text,
 // An ISO date (YYYY-MM-DD) that exists in the calendar.
 std::optional<Date> isoDate(const QString &text)
 {
-    static const QRegularExpression iso(QStringLiteral("^([0-9]{4})-([0-9]{2})-([0-9]{2})$"));
+    static const QRegularExpression iso(
+        QRegularExpression::anchoredPattern(u"([0-9]{4})-([0-9]{2})-([0-9]{2})"));
     const QRegularExpressionMatch match = iso.match(text);
     if (!match.hasMatch())
         return std::nullopt;
@@ -139,7 +140,8 @@ std::optional<QLocale> knownLocale(const QString &name)
     if (locale.language() == QLocale::C || locale.language() == QLocale::AnyLanguage)
         return std::nullopt;
     // "de_XX" would come back as de_DE; a territory that was asked for must be the one given.
-    static const QRegularExpression territory(QStringLiteral("^[A-Za-z]{2,3}[_-]([A-Za-z]{2})$"));
+    static const QRegularExpression territory(
+        QRegularExpression::anchoredPattern(u"[A-Za-z]{2,3}[_-]([A-Za-z]{2})"));
     const QRegularExpressionMatch match = territory.match(name);
     if (match.hasMatch()
         && QLocale::territoryToCode(locale.territory()).compare(match.captured(1),
@@ -198,19 +200,19 @@ std::optional<CliError> readOptions(const QCommandLineParser &parser, Options &o
             return error;
     }
 
-    const QString format = parser.value(QStringLiteral("format"));
-    if (format.isEmpty() && !parser.isSet(QStringLiteral("format")))
-        options.format = Format::Csv;
-    else if (format == u"csv")
-        options.format = Format::Csv;
-    else if (format == u"csv-spreadsheet")
-        options.format = Format::CsvSpreadsheet;
-    else if (format == u"html")
-        options.format = Format::Html;
-    else
-        return usageError(QStringLiteral("unknown format '%1' (expected csv, csv-spreadsheet "
-                                         "or html)")
-                              .arg(format));
+    if (parser.isSet(QStringLiteral("format"))) {
+        const QString format = parser.value(QStringLiteral("format"));
+        if (format == u"csv")
+            options.format = Format::Csv;
+        else if (format == u"csv-spreadsheet")
+            options.format = Format::CsvSpreadsheet;
+        else if (format == u"html")
+            options.format = Format::Html;
+        else
+            return usageError(QStringLiteral("unknown format '%1' (expected csv, "
+                                             "csv-spreadsheet or html)")
+                                  .arg(format));
+    }
 
     if (parser.isSet(QStringLiteral("output"))) {
         options.toFile = true;
@@ -252,7 +254,8 @@ std::optional<CliError> readCalendar(const QCommandLineParser &parser, ScheduleR
     const QDateTime now = Clock::now();
     if (parser.isSet(QStringLiteral("first-time"))) {
         const QString text = parser.value(QStringLiteral("first-time"));
-        static const QRegularExpression clock(QStringLiteral("^([0-9]{1,2}):([0-9]{2})$"));
+        static const QRegularExpression clock(
+            QRegularExpression::anchoredPattern(u"([0-9]{1,2}):([0-9]{2})"));
         const QRegularExpressionMatch match = clock.match(text);
         const int hour = match.hasMatch() ? match.captured(1).toInt() : -1;
         const int minute = match.hasMatch() ? match.captured(2).toInt() : -1;

@@ -166,6 +166,7 @@ private slots:
         QTest::newRow("teams with trailing text") << QStringLiteral("--teams 6x") << QStringLiteral("6x");
         QTest::newRow("teams too large for 64 bits")
             << QStringLiteral("--teams 99999999999999999999999") << QStringLiteral("--teams");
+        QTest::newRow("teams with a line break") << QStringLiteral("--teams 6\n") << QStringLiteral("--teams");
         QTest::newRow("0 teams") << QStringLiteral("--teams 0") << QStringLiteral("at least 1");
         QTest::newRow("too many teams") << QStringLiteral("--teams 9999") << QStringLiteral("9998");
         QTest::newRow("too many cells")
