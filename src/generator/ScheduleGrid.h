@@ -81,6 +81,10 @@ public:
     // Appends the UTF-8 text of a cell to `out` without building a QString: the
     // writers' path for big grids.
     void appendCellUtf8(qint64 row, int column, QByteArray &out) const;
+    // A week row as the generator stored it: its pairings, one per game column, and
+    // whether column 0 holds a date. False for a row of texts, which is read cell by
+    // cell. Lets the writers encode a whole row without a call per cell.
+    bool roundRow(qint64 row, const Pairing *&pairings, bool &dated) const;
 
     // Brackets a batch of changes, so a view resets once instead of after every row.
     void beginUpdate();
