@@ -1,0 +1,127 @@
+#include "output/ExportCommand.h"
+
+#include "generator/ScheduleGrid.h"
+#include "output/FileTypes1.h"
+#include "output/frmExport.h"
+#include "platform/Dialogs.h"
+
+#include <QSaveFile>
+
+namespace rotamond {
+
+namespace {
+
+// Interim writers until the shared CSV/HTML writers land.
+bool writeCsv(const ScheduleGrid &grid, QIODevice &out, bool spreadsheetFriendly)
+{
+    QByteArray line;
+    for (qint64 r = 0; r < grid.RowCount(); ++r) {
+        line.clear();
+        for (int c = 0; c < grid.ColumnCount(); ++c) {
+            if (spreadsheetFriendly)
+                line.append('\'');
+            grid.appendCellUtf8(r, c, line);
+            if (c < grid.ColumnCount() - 1)
+                line.append(',');
+        }
+        line.append('\n');
+        if (out.write(line) != line.size())
+            return false;
+    }
+    return true;
+}
+
+bool writeHtml(const ScheduleGrid &grid, QIODevice &out)
+{
+    QByteArray doc("<head><title>Rotamond</title></head>"
+                   "<TABLE BORDER=1><CAPTION>Rotamond</CAPTION><TR>");
+    for (int c = 0; c < grid.ColumnCount(); ++c)
+        doc.append("<TH>").append(grid.Heading(c).toUtf8());
+    for (qint64 r = 0; r < grid.RowCount(); ++r) {
+        doc.append("<TR>");
+        for (int c = 0; c < grid.ColumnCount(); ++c) {
+            doc.append("<TD ALIGN=CENTER>");
+            const qsizetype before = doc.size();
+            grid.appendCellUtf8(r, c, doc);
+            if (doc.size() == before)
+                doc.append('-');
+        }
+    }
+    doc.append("</TABLE><P></P><p>Powered by <a href=\"https://rotamond.example.org/\">"
+               "Quillmere Software, LLC</a>.</p>");
+    return out.write(doc) == doc.size();
+}
+
+const QString kCreateError = QStringLiteral("Error creating file.");
+const QString kWriteError = QStringLiteral("Error writing file.");
+
+} // namespace
+
+ExportCommand::ExportCommand(ScheduleGrid &grid, QWidget *parent)
+    : m_grid(grid)
+    , m_parent(parent)
+{
+}
+
+void ExportCommand::cmdApply_Action()
+{
+    Module1::gExportType = 0;
+    {
+        frmExport dialog(m_parent);
+        Dialogs::instance().execModal(&dialog);
+    }
+    if (Module1::gExportType > 0)
+        fsubExport(Module1::gExportType);
+}
+
+void ExportCommand::fsubExport(qint64 code)
+{
+    if (m_grid.RowCount() == 0)
+        return;
+    if (code == 1 || code == 2)
+        exportCsv(code == 2);
+    else if (code == 3)
+        ExportHTML();
+}
+
+void ExportCommand::exportCsv(bool spreadsheetFriendly)
+{
+    const QString path = Dialogs::instance().getSaveFileName(
+        m_parent, QStringLiteral("ScheduleExport"), FileTypes1::CSV().filter());
+    if (path.isEmpty())
+        return;
+    save(path, [&](QIODevice &out) {
+        const bool ok = writeCsv(m_grid, out, spreadsheetFriendly);
+        // The rows were walked in turn; the last one stays selected.
+        m_grid.setListIndex(m_grid.LastIndex());
+        return ok;
+    });
+}
+
+void ExportCommand::ExportHTML()
+{
+    const QString path = Dialogs::instance().getSaveFileName(
+        m_parent, QStringLiteral("ScheduleExport.html"), FileTypes1::HTML().filter());
+    if (path.isEmpty())
+        return;
+    save(path, [&](QIODevice &out) { return writeHtml(m_grid, out); });
+}
+
+bool ExportCommand::save(const QString &path, const std::function<bool(QIODevice &)> &write)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        Dialogs::instance().message(m_parent, kCreateError);
+        return false;
+    }
+    // commit() does not notice a failed flush of its last buffered bytes (the file
+    // would be cut short and still replace the old one), so flush first and check.
+    if (!write(file) || !file.flush() || !file.commit()) {
+        file.cancelWriting();
+        Dialogs::instance().message(m_parent, kWriteError);
+        return false;
+    }
+    return true;
+}
+
+} // namespace rotamond

@@ -1,0 +1,64 @@
+#include "output/PainterSurface.h"
+
+#include <QPrinter>
+
+namespace rotamond {
+
+PainterSurface::PainterSurface(QPrinter &printer)
+    : m_printer(printer)
+{
+    if (!m_painter.begin(&m_printer))
+        return;
+    const QRectF area = m_printer.pageRect(QPrinter::Point);
+    m_width = int(area.width());
+    m_height = int(area.height());
+    m_scale = m_printer.resolution() / 72.0;
+    setUpPage();
+}
+
+PainterSurface::~PainterSurface()
+{
+    if (m_painter.isActive())
+        m_painter.end();
+}
+
+void PainterSurface::setUpPage()
+{
+    m_painter.resetTransform();
+    m_painter.scale(m_scale, m_scale);
+    // A point size would be scaled twice; give the size in drawing units instead.
+    QFont font = m_painter.font();
+    font.setPixelSize(11);
+    m_painter.setFont(font);
+    QPen pen(Qt::black);
+    pen.setWidthF(0.5);
+    m_painter.setPen(pen);
+    m_painter.setBrush(Qt::NoBrush);
+}
+
+void PainterSurface::setColour(QRgb colour)
+{
+    QPen pen = m_painter.pen();
+    pen.setColor(QColor::fromRgb(colour));
+    m_painter.setPen(pen);
+}
+
+void PainterSurface::drawText(int x, int y, const QString &text)
+{
+    m_painter.drawText(QPointF(x, y), text);
+}
+
+void PainterSurface::drawRect(int x, int y, int width, int height)
+{
+    m_painter.drawRect(QRectF(x, y, width, height));
+}
+
+void PainterSurface::newPage()
+{
+    const QPen pen = m_painter.pen();
+    m_printer.newPage();
+    setUpPage();
+    m_painter.setPen(pen);
+}
+
+} // namespace rotamond
