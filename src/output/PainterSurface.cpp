@@ -13,6 +13,13 @@ PainterSurface::PainterSurface(QPrinter &printer)
     m_width = int(area.width());
     m_height = int(area.height());
     m_scale = m_printer.resolution() / 72.0;
+    // Sizes in drawing units (a point size would be scaled twice). 11 units centre a
+    // row's text in its 22-unit box; the headings must fit in the 7 units above it.
+    m_textFont = m_painter.font();
+    m_textFont.setPixelSize(11);
+    m_headingFont = m_textFont;
+    m_headingFont.setPixelSize(8);
+    m_headingFont.setBold(true);
     setUpPage();
 }
 
@@ -26,10 +33,7 @@ void PainterSurface::setUpPage()
 {
     m_painter.resetTransform();
     m_painter.scale(m_scale, m_scale);
-    // A point size would be scaled twice; give the size in drawing units instead.
-    QFont font = m_painter.font();
-    font.setPixelSize(11);
-    m_painter.setFont(font);
+    m_painter.setFont(m_textFont);
     QPen pen(Qt::black);
     pen.setWidthF(0.5);
     m_painter.setPen(pen);
@@ -46,6 +50,13 @@ void PainterSurface::setColour(QRgb colour)
 void PainterSurface::drawText(int x, int y, const QString &text)
 {
     m_painter.drawText(QPointF(x, y), text);
+}
+
+void PainterSurface::drawHeading(int x, int y, const QString &text)
+{
+    m_painter.setFont(m_headingFont);
+    m_painter.drawText(QPointF(x, y), text);
+    m_painter.setFont(m_textFont);
 }
 
 void PainterSurface::drawRect(int x, int y, int width, int height)

@@ -22,6 +22,7 @@ public:
     int height() const override { return m_height; }
     void setColour(QRgb colour) override;
     void drawText(int x, int y, const QString &text) override;
+    void drawHeading(int x, int y, const QString &text) override;
     void drawRect(int x, int y, int width, int height) override;
     void newPage() override;
 
@@ -30,6 +31,8 @@ private:
 
     QPrinter &m_printer;
     QPainter m_painter;
+    QFont m_textFont;
+    QFont m_headingFont;
     int m_width = 0;
     int m_height = 0;
     double m_scale = 1;

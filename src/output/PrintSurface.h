@@ -17,6 +17,8 @@ public:
     virtual void setColour(QRgb colour) = 0;
     // Draws `text` with its baseline starting at (x, y); nothing is wrapped or clipped.
     virtual void drawText(int x, int y, const QString &text) = 0;
+    // A column heading, in a face small enough to fit above the first row's box.
+    virtual void drawHeading(int x, int y, const QString &text) = 0;
     // An unfilled rectangle outline.
     virtual void drawRect(int x, int y, int width, int height) = 0;
     virtual void newPage() = 0;

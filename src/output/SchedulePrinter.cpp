@@ -17,7 +17,7 @@ void drawHeadings(const ScheduleGrid &grid, PrintSurface &surface, int first, in
 {
     for (int c = first; c <= last; ++c) {
         surface.setColour(kBlack);
-        surface.drawText((c - first) * columnWidth, kHeadingBaseline, grid.Heading(c));
+        surface.drawHeading((c - first) * columnWidth, kHeadingBaseline, grid.Heading(c));
     }
 }
 

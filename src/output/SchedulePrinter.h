@@ -16,9 +16,9 @@ namespace SchedulePrinter {
 
 constexpr int kBandColumns = 7;
 constexpr int kLinePitch = 22;
-// Row boxes reach 15 units above a row's baseline, so the first row's box starts at 7;
-// the headings sit above the first row's text, inside the first line.
-constexpr int kHeadingBaseline = 12;
+// Row boxes reach 15 units above a row's baseline, so the first row's box starts at 7:
+// the headings stand just above it, where nothing else is drawn.
+constexpr int kHeadingBaseline = 6;
 constexpr int kBoxTop = 15;
 constexpr QRgb kBoxColour = 0xffbbbbbb;
 

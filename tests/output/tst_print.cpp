@@ -19,6 +19,7 @@ struct Text
     int x, y;
     QString text;
     QRgb colour;
+    bool heading;
 };
 
 struct Box
@@ -45,7 +46,11 @@ public:
     void setColour(QRgb colour) override { m_colour = colour; }
     void drawText(int x, int y, const QString &text) override
     {
-        pages.last().texts.append({x, y, text, m_colour});
+        pages.last().texts.append({x, y, text, m_colour, false});
+    }
+    void drawHeading(int x, int y, const QString &text) override
+    {
+        pages.last().texts.append({x, y, text, m_colour, true});
     }
     void drawRect(int x, int y, int w, int h) override
     {
@@ -110,8 +115,9 @@ private slots:
             const Text &heading = page.texts.at(k);
             QCOMPARE(heading.text, QStringLiteral("H%1").arg(k));
             QCOMPARE(heading.x, k * 77);
-            // Legible: inside the first line and clear of the first row's text.
-            QVERIFY(heading.y >= 10 && heading.y <= 22 - 8);
+            // Inside the first line and above the first row's box.
+            QVERIFY(heading.heading);
+            QVERIFY(heading.y > 0 && heading.y <= 22 - 15);
             QCOMPARE(heading.colour, kBlack);
         }
         QCOMPARE(page.boxes.size(), 2 * 5);
@@ -122,6 +128,7 @@ private slots:
                 QCOMPARE(cell.x, k * 77);
                 QCOMPARE(cell.y, 22 * (r + 1));
                 QCOMPARE(cell.colour, kBlack);
+                QVERIFY(!cell.heading);
                 const Box &box = page.boxes.at(r * 5 + k);
                 QCOMPARE(box.x, k * 77 - 2);
                 QCOMPARE(box.y, 22 * (r + 1) - 15);
@@ -173,8 +180,10 @@ private slots:
             if (p > 0 && first != bandStarts.at(p - 1))
                 nextRow = 1;
             QCOMPARE(page.texts.size(), bandColumns * (1 + rowsOnPage.at(p)));
-            for (int k = 0; k < bandColumns; ++k)
+            for (int k = 0; k < bandColumns; ++k) {
                 QCOMPARE(page.texts.at(k).text, QStringLiteral("H%1").arg(first + k));
+                QVERIFY(page.texts.at(k).heading);
+            }
             for (int i = 0; i < rowsOnPage.at(p); ++i, ++nextRow) {
                 const Text &cell = page.texts.at(bandColumns * (1 + i));
                 QCOMPARE(cell.text, QStringLiteral("%1.%2").arg(nextRow).arg(first));
