@@ -1,5 +1,9 @@
 #include "generator/ScheduleGrid.h"
 
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
+
 namespace rotamond {
 namespace {
 
@@ -59,7 +63,7 @@ void ScheduleGrid::DeleteAllRows()
 {
     changing();
     std::vector<Row>().swap(m_rows);
-    std::vector<Pairing>().swap(m_pool);
+    m_pool = std::make_shared<std::vector<Pairing>>();
     std::vector<QStringList>().swap(m_textRows);
     m_dates.reset();
     m_listIndex = -1;
@@ -157,7 +161,7 @@ void ScheduleGrid::appendCellUtf8(qint64 row, int column, QByteArray &out) const
         m_dates->appendUtf8(r.day, out);
         return;
     }
-    appendPairing(out, m_pool[(r.ref & kIndexMask) + quint32(column - (dated ? 1 : 0))]);
+    appendPairing(out, (*m_pool)[(r.ref & kIndexMask) + quint32(column - (dated ? 1 : 0))]);
 }
 
 void ScheduleGrid::setColumnWidths(const QString &widths)
@@ -192,9 +196,29 @@ void ScheduleGrid::setListIndex(qint64 row)
 
 quint32 ScheduleGrid::addPairings(const Pairing *pairings, int count)
 {
-    const auto offset = quint32(m_pool.size());
-    m_pool.insert(m_pool.end(), pairings, pairings + count);
+    const auto offset = quint32(m_pool->size());
+    m_pool->insert(m_pool->end(), pairings, pairings + count);
     return offset;
+}
+
+void ScheduleGrid::reserve(qint64 pairings, qint64 rows)
+{
+    if (pairings > 0) {
+        m_pool->reserve(m_pool->size() + size_t(pairings));
+#ifdef Q_OS_LINUX
+        // A big pool is written once from end to end: large pages spare most of the
+        // page faults that dominate filling it.
+        constexpr quintptr kPage = 2 * 1024 * 1024;
+        const auto begin = quintptr(m_pool->data());
+        const auto end = begin + m_pool->capacity() * sizeof(Pairing);
+        const quintptr alignedBegin = (begin + kPage - 1) & ~(kPage - 1);
+        if (end > alignedBegin + kPage)
+            madvise(reinterpret_cast<void *>(alignedBegin), (end - alignedBegin) & ~(kPage - 1),
+                    MADV_HUGEPAGE);
+#endif
+    }
+    if (rows > 0)
+        m_rows.reserve(m_rows.size() + size_t(rows));
 }
 
 void ScheduleGrid::addRoundRow(quint32 offset, bool dated, qint32 dayNumber)

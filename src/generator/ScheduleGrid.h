@@ -8,6 +8,7 @@
 #include "platform/DateText.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -66,7 +67,13 @@ public:
     // Stores `count` pairings in the pool and returns where they start.
     quint32 addPairings(const Pairing *pairings, int count);
     // The pairings stored at `offset` (valid until DeleteAllRows).
-    const Pairing *pairingsAt(quint32 offset) const { return m_pool.data() + offset; }
+    const Pairing *pairingsAt(quint32 offset) const { return m_pool->data() + offset; }
+    // The pool itself, shared: a holder keeps it readable after DeleteAllRows, which
+    // starts a fresh pool instead of clearing this one.
+    std::shared_ptr<const std::vector<Pairing>> pairingPool() const { return m_pool; }
+    // Room for `count` more pairings and `rows` more rows, so a big schedule is not
+    // copied while it grows.
+    void reserve(qint64 pairings, qint64 rows);
     // Adds a week row showing the pairings at `offset`, one per column. When `dated`,
     // column 0 shows the short date of `dayNumber` and the pairings start in column 1.
     void addRoundRow(quint32 offset, bool dated, qint32 dayNumber);
@@ -105,7 +112,7 @@ private:
     bool m_hasHeading = false;
     QStringList m_headings;
     std::vector<Row> m_rows;
-    std::vector<Pairing> m_pool;
+    std::shared_ptr<std::vector<Pairing>> m_pool = std::make_shared<std::vector<Pairing>>();
     std::vector<QStringList> m_textRows;
     // Date cells are written in the locale of the generation that made them.
     std::optional<ShortDateFormatter> m_dates;

@@ -1,0 +1,81 @@
+// Generation speed: the three shuffles on, from a small league to the largest one.
+#include "generator/ScheduleGenerator.h"
+#include "generator/ScheduleGrid.h"
+
+#include <QLocale>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+using namespace rotamond;
+
+namespace {
+
+ScheduleRequest request(qint64 teams, qint64 weeks)
+{
+    ScheduleRequest r;
+    r.txtNumTeams = QString::number(teams);
+    r.txtNumWeeks = QString::number(weeks);
+    r.chkShuffle = r.ChkRows = r.chkWeeks = true;
+    return r;
+}
+
+double peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+void run(benchmark::State &state, const ScheduleRequest &r)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    ScheduleGenerator generator;
+    generator.setRandomFactory([] { return Random(42); });
+    ScheduleGrid grid;
+    qint64 cells = 0;
+    for (auto _ : state) {
+        const ScheduleOutcome outcome = generator.cmdGo_Action(r, grid);
+        if (outcome.status != ScheduleOutcome::Status::Created) {
+            state.SkipWithError("not created");
+            return;
+        }
+        cells = grid.RowCount() * grid.ColumnCount();
+        benchmark::DoNotOptimize(grid.RowCount());
+    }
+    state.counters["cells"] = double(cells);
+    state.counters["cells/s"] =
+        benchmark::Counter(double(cells), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["peak_MB"] = peakMegabytes();
+}
+
+// Teams, weeks: one pass through the rounds (and more weeks than rounds for 6 teams,
+// so the repeat shuffle runs too).
+void BM_Generate(benchmark::State &state)
+{
+    run(state, request(state.range(0), state.range(1)));
+}
+BENCHMARK(BM_Generate)
+    ->Args({6, 52})
+    ->Args({100, 99})
+    ->Args({1000, 999})
+    ->Args({9998, 10})
+    ->Unit(benchmark::kMillisecond);
+
+// The largest schedule allowed: 9998 teams for 9997 weeks, dated, with a time row and
+// off dates: about 50 million cells.
+void BM_GenerateLargest(benchmark::State &state)
+{
+    ScheduleRequest r = request(9998, 9997);
+    r.txtFirstWeek = QStringLiteral("1/5/2026");
+    r.txtInterval = QStringLiteral("30");
+    r.dtFirstStartTime = Date(2000, 1, 1, 19, 0, 0);
+    r.offDates = {QStringLiteral("1/12/2026"), QStringLiteral("12/24/2030")};
+    run(state, r);
+}
+BENCHMARK(BM_GenerateLargest)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+BENCHMARK_MAIN();

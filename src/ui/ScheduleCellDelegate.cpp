@@ -1,0 +1,65 @@
+#include "ui/ScheduleCellDelegate.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace rotamond {
+
+const CellScheme &cellScheme(qint64 row)
+{
+    static const CellScheme even{QColor(253, 254, 255), QColor(230, 231, 232),
+                                 QColor(0x99, 0x99, 0x99), QColor(0xF0, 0xF0, 0xF0)};
+    static const CellScheme odd{QColor(245, 230, 160), QColor(226, 211, 141),
+                                QColor(190, 175, 105), QColor(245, 235, 165)};
+    return row % 2 != 0 ? odd : even;
+}
+
+QColor gradientLineColour(const CellScheme &scheme, int n, double H)
+{
+    const auto mix = [n, H](int bottom, int top) {
+        const double a = double(n) / H * bottom;
+        const double b = (H - n) / H * top;
+        return int(std::trunc(a + b));
+    };
+    return QColor(mix(scheme.bottom.red(), scheme.top.red()),
+                  mix(scheme.bottom.green(), scheme.top.green()),
+                  mix(scheme.bottom.blue(), scheme.top.blue()));
+}
+
+bool ScheduleCellDelegate::SSDBGrid1_CellBackgroundPaint(QPainter &g, double W, double H,
+                                                         qint64 row, int column,
+                                                         qint64 rowCount)
+{
+    Q_UNUSED(column)
+    if (row >= rowCount || H <= 0)
+        return false;
+    const CellScheme &scheme = cellScheme(row);
+    for (int n = int(H); n >= 0; --n) {
+        g.setPen(gradientLineColour(scheme, n, H));
+        g.drawLine(QLineF(0, n, W, n));
+    }
+    g.setPen(scheme.dark);
+    g.drawLine(QLineF(0, H - 1, W, H - 1));
+    g.drawLine(QLineF(W - 1, 0, W - 1, H));
+    g.setPen(scheme.light);
+    g.drawLine(QLineF(0, 0, W, 0));
+    g.drawLine(QLineF(0, 0, 0, H));
+    return false;
+}
+
+void ScheduleCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                 const QModelIndex &index) const
+{
+    painter->save();
+    // Line H and the right end of each line belong to the next cell: keep them out.
+    painter->setClipRect(option.rect, Qt::IntersectClip);
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->translate(option.rect.topLeft());
+    SSDBGrid1_CellBackgroundPaint(*painter, option.rect.width(), option.rect.height(),
+                                  index.row(), index.column(), index.model()->rowCount());
+    painter->restore();
+    QStyledItemDelegate::paint(painter, option, index);
+}
+
+} // namespace rotamond

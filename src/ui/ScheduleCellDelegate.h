@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QColor>
+#include <QStyledItemDelegate>
+
+class QPainter;
+
+namespace rotamond {
+
+// The colours of one row scheme of the schedule grid.
+struct CellScheme
+{
+    QColor top;    // gradient at line 0
+    QColor bottom; // gradient at line H
+    QColor dark;   // bottom and right edges
+    QColor light;  // top and left edges
+};
+
+// Even rows (the first included) are grey, odd rows sand yellow.
+const CellScheme &cellScheme(qint64 row);
+
+// The colour of gradient line n in a cell H pixels high.
+QColor gradientLineColour(const CellScheme &scheme, int n, double H);
+
+// Paints the schedule cells' own background, a gradient framed by a bevel, and then
+// lets the style draw the text and the selection highlight over it as usual.
+class ScheduleCellDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+
+    // Paints the background of the cell in `row`, W by H pixels with the origin at the
+    // cell's top left corner. Rows past the last data row keep the default background.
+    // Returns false: the background is never fully handled, so the highlight of a
+    // selected row still comes on top.
+    static bool SSDBGrid1_CellBackgroundPaint(QPainter &g, double W, double H, qint64 row,
+                                              int column, qint64 rowCount);
+};
+
+} // namespace rotamond

@@ -1,0 +1,509 @@
+#include "ui/frmMain.h"
+
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/TextNumber.h"
+#include "prefs/iniClass.h"
+#include "ui/Anchors.h"
+#include "ui/ScheduleCellDelegate.h"
+#include "ui/ScheduleModel.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QStyle>
+#include <QTableView>
+#include <QTimeEdit>
+
+using namespace Qt::StringLiterals;
+
+namespace rotamond {
+namespace {
+
+const QString kSection = u"Settings"_s;
+
+// Restores the wait cursor whatever way a generation ends.
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+// Lets the view reset once for a whole generation, even if an exception cuts it short.
+class GridBatch
+{
+public:
+    explicit GridBatch(ScheduleGrid &grid)
+        : m_grid(grid)
+    {
+        m_grid.beginUpdate();
+    }
+    ~GridBatch() { m_grid.endUpdate(); }
+    GridBatch(const GridBatch &) = delete;
+    GridBatch &operator=(const GridBatch &) = delete;
+
+private:
+    ScheduleGrid &m_grid;
+};
+
+// The locale's short time format without seconds: the picker shows hours and minutes.
+QString timeFormatWithoutSeconds()
+{
+    QString format = QLocale().timeFormat(QLocale::ShortFormat);
+    format.remove(QRegularExpression(u"[.:]?s+"_s));
+    return format.trimmed();
+}
+
+template <typename W>
+W *place(W *widget, QWidget *parent, const char *name, int left, int top, int width,
+         int height)
+{
+    widget->setParent(parent);
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(left, top, width, height);
+    return widget;
+}
+
+// Positions inside a group box are given in window coordinates, like all others.
+QRect inBox(const QGroupBox *box, int left, int top, int width, int height)
+{
+    return {left - box->x(), top - box->y(), width, height};
+}
+
+} // namespace
+
+frmMain::frmMain(QWidget *parent)
+    : QMainWindow(parent)
+{
+    setWindowTitle(u"Create A Schedule"_s);
+    buildControls();
+    buildGrid();
+    buildTabOrder();
+
+    setMaximumSize(32000, 32000);
+    resize(kDesignWidth, kDesignHeight);
+
+    // cmdApply is the window's cancel button.
+    for (const QKeySequence &keys :
+         {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_Period)}) {
+        auto *shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, &frmMain::pressCancelButton);
+    }
+
+    connect(cmdGo, &QPushButton::clicked, this, &frmMain::cmdGo_Action);
+    connect(dtStartTime, &QTimeEdit::dateTimeChanged, this, &frmMain::dtStartTime_DateChanged);
+    for (QLineEdit *field : {txtNumTeams, txtNumWeeks, txtInterval})
+        field->installEventFilter(this);
+
+    txtNumTeams->setFocus();
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::buildControls()
+{
+    content = new QWidget(this);
+    content->setObjectName(u"content"_s);
+    content->setMinimumSize(kDesignWidth, kDesignHeight);
+    content->setMaximumSize(32000, 32000);
+    content->resize(kDesignWidth, kDesignHeight);
+    setCentralWidget(content);
+
+    Label4 = place(new QLabel(u"Rotamond"_s), content, "Label4", 20, 20, 344, 41);
+    QFont titleFont = Label4->font();
+    titleFont.setPointSize(24);
+    titleFont.setBold(true);
+    Label4->setFont(titleFont);
+    Label4->setAlignment(Qt::AlignCenter);
+
+    Label1 = place(new QLabel(u"Number Of Teams:"_s), content, "Label1", 20, 74, 125, 18);
+    txtNumTeams = place(new QLineEdit(u"6"_s), content, "txtNumTeams", 248, 72, 35, 22);
+    Label2 = place(new QLabel(u"Number Of Weeks (rows to create):"_s), content, "Label2", 20,
+                   105, 216, 20);
+    txtNumWeeks = place(new QLineEdit(u"6"_s), content, "txtNumWeeks", 248, 104, 35, 22);
+
+    Frame3 = place(new QGroupBox(), content, "Frame3", 376, 20, 217, 113);
+    chkShuffle = place(new QCheckBox(u"Shuffle Columns"_s), Frame3, "chkShuffle", 0, 0, 0, 0);
+    chkShuffle->setGeometry(inBox(Frame3, 387, 39, 190, 20));
+    chkShuffle->setChecked(true);
+    chkWeeks = place(new QCheckBox(u"Shuffle Repeating Weeks"_s), Frame3, "chkWeeks", 0, 0, 0, 0);
+    chkWeeks->setGeometry(inBox(Frame3, 387, 69, 190, 22));
+    ChkRows = place(new QCheckBox(u"Shuffle Rows"_s), Frame3, "ChkRows", 0, 0, 0, 0);
+    ChkRows->setGeometry(inBox(Frame3, 387, 99, 190, 20));
+
+    Frame2 = place(new QGroupBox(u"Schedule with Weekly Date"_s), content, "Frame2", 605, 20,
+                   340, 138);
+    Label5 = place(new QLabel(u"Start Date:"_s), Frame2, "Label5", 0, 0, 0, 0);
+    Label5->setGeometry(inBox(Frame2, 625, 44, 78, 20));
+    txtFirstWeek = place(new QLineEdit(), Frame2, "txtFirstWeek", 0, 0, 0, 0);
+    txtFirstWeek->setGeometry(inBox(Frame2, 724, 43, 100, 22));
+    txtFirstWeek->setReadOnly(true);
+    txtFirstWeek->setAlignment(Qt::AlignCenter);
+    cmdFirstWeek = place(new QPushButton(u"..."_s), Frame2, "cmdFirstWeek", 0, 0, 0, 0);
+    cmdFirstWeek->setGeometry(inBox(Frame2, 831, 43, 30, 20));
+    cmdFirstWeek->setFont(QFont(u"Helvetica"_s, 10));
+    Label6 = place(new QLabel(u"First Start Time:"_s), Frame2, "Label6", 0, 0, 0, 0);
+    Label6->setGeometry(inBox(Frame2, 625, 83, 97, 20));
+    dtStartTime = place(new QTimeEdit(), Frame2, "dtStartTime", 0, 0, 0, 0);
+    dtStartTime->setGeometry(inBox(Frame2, 724, 75, 135, 32));
+    dtStartTime->setDisplayFormat(timeFormatWithoutSeconds());
+    dtStartTime->setAttribute(Qt::WA_MacShowFocusRect, false);
+    Label7 = place(new QLabel(u"Time Interval between slots (in minutes):"_s), Frame2, "Label7",
+                   0, 0, 0, 0);
+    Label7->setGeometry(inBox(Frame2, 625, 120, 246, 21));
+    txtInterval = place(new QLineEdit(), Frame2, "txtInterval", 0, 0, 0, 0);
+    txtInterval->setGeometry(inBox(Frame2, 871, 119, 57, 22));
+
+    Frame1 = place(new QGroupBox(u"Add any off dates"_s), content, "Frame1", 605, 170, 340, 217);
+    ssdbgrid2 = place(new QListWidget(), Frame1, "ssdbgrid2", 0, 0, 0, 0);
+    ssdbgrid2->setGeometry(inBox(Frame1, 621, 200, 308, 138));
+    ssdbgrid2->setSelectionMode(QAbstractItemView::SingleSelection);
+    ssdbgrid2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ssdbgrid2->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    cmdDelete = place(new QPushButton(u"&Delete"_s), Frame1, "cmdDelete", 0, 0, 0, 0);
+    cmdDelete->setGeometry(inBox(Frame1, 621, 350, 56, 20));
+    cmdAdd = place(new QPushButton(u"&Add"_s), Frame1, "cmdAdd", 0, 0, 0, 0);
+    cmdAdd->setGeometry(inBox(Frame1, 883, 350, 46, 20));
+    Frame1->setEnabled(false);
+
+    SSDBGrid1 = place(new QTableView(), content, "SSDBGrid1", 20, 145, 573, 355);
+
+    cmdApply = place(new QPushButton(u"&Export"_s), content, "cmdApply", 605, 478, 118, 22);
+    cmdApply->setEnabled(false);
+    cmdGo = place(new QPushButton(u"&Create Schedule"_s), content, "cmdGo", 756, 478, 189, 22);
+    // Neither button is pressed by Return.
+    for (QPushButton *button : {cmdApply, cmdGo, cmdFirstWeek, cmdAdd, cmdDelete}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+
+    m_anchors = new Anchors(content, QSize(kDesignWidth, kDesignHeight));
+    m_anchors->add(SSDBGrid1, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
+    m_anchors->add(Frame2, Qt::TopEdge | Qt::RightEdge);
+    m_anchors->add(Frame1, Qt::TopEdge | Qt::RightEdge);
+    m_anchors->add(cmdGo, Qt::RightEdge | Qt::BottomEdge);
+    m_anchors->add(cmdApply, Qt::RightEdge | Qt::BottomEdge);
+}
+
+void frmMain::buildGrid()
+{
+    m_model = new ScheduleModel(&m_grid, this);
+    SSDBGrid1->setModel(m_model);
+    SSDBGrid1->setItemDelegate(new ScheduleCellDelegate(SSDBGrid1));
+
+    QFont gridFont = SSDBGrid1->font();
+    gridFont.setPointSize(12);
+    SSDBGrid1->setFont(gridFont);
+
+    SSDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    SSDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    SSDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Each cell paints its own bevel, which frames it.
+    SSDBGrid1->setShowGrid(false);
+    SSDBGrid1->setWordWrap(false);
+    SSDBGrid1->setCornerButtonEnabled(false);
+    // Tab leaves the grid for the next control instead of walking its cells.
+    SSDBGrid1->setTabKeyNavigation(false);
+    SSDBGrid1->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    SSDBGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    SSDBGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+
+    // Every row is 22 pixels: the view places rows by arithmetic and never measures one.
+    QHeaderView *rows = SSDBGrid1->verticalHeader();
+    rows->setMinimumSectionSize(1);
+    rows->setDefaultSectionSize(22);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->hide();
+
+    QHeaderView *columns = SSDBGrid1->horizontalHeader();
+    columns->setSectionResizeMode(QHeaderView::Fixed);
+    columns->setSectionsClickable(false);
+    columns->setHighlightSections(false);
+    columns->setStretchLastSection(false);
+    columns->setMinimumSectionSize(1);
+    columns->hide();
+
+    connect(&m_grid, &ScheduleGrid::changed, this, &frmMain::applyGridLayout);
+    connect(&m_grid, &ScheduleGrid::selectionChanged, this, &frmMain::syncViewSelection);
+    connect(SSDBGrid1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const QModelIndexList selected = SSDBGrid1->selectionModel()->selectedRows();
+        m_grid.setListIndex(selected.isEmpty() ? -1 : selected.first().row());
+    });
+}
+
+void frmMain::buildTabOrder()
+{
+    const QList<QWidget *> order{txtNumTeams, txtNumWeeks, chkShuffle, chkWeeks,
+                                 ChkRows,     txtFirstWeek, cmdFirstWeek, dtStartTime,
+                                 txtInterval, cmdAdd,       cmdDelete,    ssdbgrid2,
+                                 cmdGo,       cmdApply,     SSDBGrid1};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order.at(i - 1), order.at(i));
+}
+
+// A model reset forgets the view's column widths and selection; the grid holds both.
+void frmMain::applyGridLayout()
+{
+    QHeaderView *columns = SSDBGrid1->horizontalHeader();
+    columns->setVisible(m_grid.HasHeading());
+    if (!m_grid.ColumnWidths().isEmpty()) {
+        const QList<int> widths = m_grid.columnWidthList();
+        // Most columns share one width: set it once as the default, then the others.
+        const int common = widths.isEmpty() ? 0 : widths.last();
+        if (common > 0)
+            columns->setDefaultSectionSize(common);
+        for (int c = 0; c < widths.size(); ++c) {
+            if (widths.at(c) > 0 && columns->sectionSize(c) != widths.at(c))
+                columns->resizeSection(c, widths.at(c));
+        }
+    }
+    syncViewSelection();
+}
+
+void frmMain::syncViewSelection()
+{
+    QItemSelectionModel *selection = SSDBGrid1->selectionModel();
+    const qint64 row = m_grid.ListIndex();
+    const QModelIndexList selected = selection->selectedRows();
+    if (row < 0 || row >= m_model->rowCount()) {
+        if (!selected.isEmpty())
+            selection->clearSelection();
+        return;
+    }
+    if (selected.size() == 1 && selected.first().row() == row)
+        return;
+    selection->select(m_model->index(int(row), 0),
+                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+QStringList frmMain::offDates() const
+{
+    QStringList texts;
+    texts.reserve(ssdbgrid2->count());
+    for (int i = 0; i < ssdbgrid2->count(); ++i)
+        texts.append(ssdbgrid2->item(i)->text());
+    return texts;
+}
+
+ScheduleRequest frmMain::request() const
+{
+    ScheduleRequest r;
+    r.txtNumTeams = txtNumTeams->text();
+    r.txtNumWeeks = txtNumWeeks->text();
+    r.chkShuffle = chkShuffle->isChecked();
+    r.ChkRows = ChkRows->isChecked();
+    r.chkWeeks = chkWeeks->isChecked();
+    r.txtFirstWeek = txtFirstWeek->text();
+    r.dtFirstStartTime = dtFirstStartTime;
+    r.txtInterval = txtInterval->text();
+    r.offDates = offDates();
+    return r;
+}
+
+void frmMain::cmdGo_Action()
+{
+    const ScheduleRequest r = request();
+    const bool exportWasEnabled = cmdApply->isEnabled();
+    m_grid.setWidth(SSDBGrid1->width());
+    cmdApply->setEnabled(false);
+
+    ScheduleOutcome outcome;
+    {
+        WaitCursor wait;
+        GridBatch batch(m_grid);
+        outcome = m_generator.cmdGo_Action(r, m_grid);
+    }
+
+    switch (outcome.status) {
+    case ScheduleOutcome::Status::Created:
+        cmdApply->setEnabled(true);
+        SSDBGrid1->setHorizontalScrollBarPolicy(m_grid.ScrollBarHorizontal()
+                                                    ? Qt::ScrollBarAsNeeded
+                                                    : Qt::ScrollBarAlwaysOff);
+        applyGridLayout();
+        SSDBGrid1->scrollToTop();
+        emit scheduleCreated();
+        break;
+    case ScheduleOutcome::Status::Refused:
+        cmdApply->setEnabled(exportWasEnabled);
+        Dialogs::instance().message(this, outcome.message);
+        break;
+    case ScheduleOutcome::Status::Ignored:
+        cmdApply->setEnabled(exportWasEnabled);
+        break;
+    }
+}
+
+QString frmMain::keyText(int key, const QString &text)
+{
+    switch (key) {
+    case Qt::Key_Backspace:
+        return QString(QChar(8));
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return QString(QChar(9));
+    case Qt::Key_Enter:
+        return QString(QChar(3));
+    case Qt::Key_Return:
+        return QString(QChar(13));
+    case Qt::Key_Escape:
+        return QString(QChar(27));
+    case Qt::Key_Left:
+        return QString(QChar(28));
+    case Qt::Key_Right:
+        return QString(QChar(29));
+    case Qt::Key_Up:
+        return QString(QChar(30));
+    case Qt::Key_Down:
+        return QString(QChar(31));
+    case Qt::Key_Delete:
+        return QString(QChar(127));
+    default:
+        return text;
+    }
+}
+
+bool frmMain::numericKeyConsumed(const QString &key)
+{
+    if (key.size() != 1)
+        return true;
+    const char16_t c = key.at(0).unicode();
+    return !((c >= u'0' && c <= u'9') || c == 8 || c == 9);
+}
+
+bool frmMain::txtNumTeams_KeyDown(const QString &key)
+{
+    return numericKeyConsumed(key);
+}
+
+bool frmMain::txtNumWeeks_KeyDown(const QString &key)
+{
+    return numericKeyConsumed(key);
+}
+
+bool frmMain::txtInterval_KeyDown(const QString &key)
+{
+    return numericKeyConsumed(key);
+}
+
+void frmMain::txtNumTeams_GotFocus()
+{
+    txtNumTeams->setSelection(0, 255);
+}
+
+void frmMain::txtNumWeeks_GotFocus()
+{
+    txtNumWeeks->setSelection(0, 255);
+}
+
+void frmMain::dtStartTime_DateChanged(const QDateTime &value)
+{
+    dtFirstStartTime = Date::fromQDateTime(value);
+}
+
+bool frmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QString text = keyText(key->key(), key->text());
+        if (watched == txtNumTeams)
+            return txtNumTeams_KeyDown(text);
+        if (watched == txtNumWeeks)
+            return txtNumWeeks_KeyDown(text);
+        if (watched == txtInterval)
+            return txtInterval_KeyDown(text);
+    } else if (event->type() == QEvent::FocusIn) {
+        if (watched == txtNumTeams)
+            txtNumTeams_GotFocus();
+        else if (watched == txtNumWeeks)
+            txtNumWeeks_GotFocus();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMain::pressCancelButton()
+{
+    if (cmdApply->isEnabled() && cmdApply->isVisible())
+        cmdApply->click();
+}
+
+void frmMain::Open()
+{
+    QString value;
+    if (Module1::myINI) {
+        const iniClass &ini = *Module1::myINI;
+        if (ini.GetPreference(kSection, u"Teams"_s, value) > 0)
+            txtNumTeams->setText(value);
+        else
+            txtNumTeams->setText(u"6"_s);
+        if (ini.GetPreference(kSection, u"Weeks"_s, value) > 0)
+            txtNumWeeks->setText(value);
+        else
+            txtNumWeeks->setText(u"6"_s);
+        const auto restoreCheck = [&](const QString &key, QCheckBox *box) {
+            if (ini.GetPreference(kSection, key, value) > 0)
+                box->setChecked(TextNumber::leadingValue(value) == 1);
+        };
+        restoreCheck(u"Rows"_s, ChkRows);
+        restoreCheck(u"Columns"_s, chkShuffle);
+        restoreCheck(u"WeekChk"_s, chkWeeks);
+    }
+
+    const QDateTime now = Clock::now();
+    dtStartTime->setDateTime(now);
+    // The picker reports no change when it already showed this moment.
+    dtStartTime_DateChanged(dtStartTime->dateTime());
+
+    txtNumTeams->setFocus();
+    txtNumTeams_GotFocus();
+}
+
+void frmMain::Close()
+{
+    if (!Module1::myINI)
+        return;
+    iniClass &ini = *Module1::myINI;
+    const auto flag = [](const QCheckBox *box) { return box->isChecked() ? u"1"_s : u"0"_s; };
+    ini.SetPreference(kSection, u"Teams"_s, txtNumTeams->text());
+    ini.SetPreference(kSection, u"Weeks"_s, txtNumWeeks->text());
+    ini.SetPreference(kSection, u"Rows"_s, flag(ChkRows));
+    ini.SetPreference(kSection, u"Columns"_s, flag(chkShuffle));
+    ini.SetPreference(kSection, u"WeekChk"_s, flag(chkWeeks));
+}
+
+void frmMain::showEvent(QShowEvent *event)
+{
+    if (!m_opened && !event->spontaneous()) {
+        m_opened = true;
+        // A menu bar inside the window adds to the content area's design size.
+        resize(kDesignWidth, kDesignHeight + (menuWidget() ? menuWidget()->sizeHint().height() : 0));
+        if (QScreen *s = screen())
+            move(s->availableGeometry().center() - rect().center());
+        Open();
+    }
+    QMainWindow::showEvent(event);
+}
+
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    Close();
+    QMainWindow::closeEvent(event);
+}
+
+} // namespace rotamond

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "generator/ScheduleGenerator.h"
+#include "generator/ScheduleGrid.h"
+#include "platform/Date.h"
+
+#include <QDateTime>
+#include <QMainWindow>
+
+#include <optional>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTableView;
+class QTimeEdit;
+
+namespace rotamond {
+
+class Anchors;
+class ScheduleModel;
+
+// The main window: the schedule parameters, the off-date list, the two command
+// buttons and the schedule grid. Controls are public so that the flows built on the
+// window (dates, export, menus) can reach them by their names.
+class frmMain : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit frmMain(QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    // The size of the content area the controls are laid out for; also its minimum.
+    static constexpr int kDesignWidth = 965;
+    static constexpr int kDesignHeight = 520;
+
+    // --- controls ---
+    QWidget *content = nullptr; // the central widget; all positions are relative to it
+    QLabel *Label4 = nullptr;
+    QLabel *Label1 = nullptr;
+    QLineEdit *txtNumTeams = nullptr;
+    QLabel *Label2 = nullptr;
+    QLineEdit *txtNumWeeks = nullptr;
+    QGroupBox *Frame3 = nullptr;
+    QCheckBox *chkShuffle = nullptr;
+    QCheckBox *chkWeeks = nullptr;
+    QCheckBox *ChkRows = nullptr;
+    QGroupBox *Frame2 = nullptr;
+    QLabel *Label5 = nullptr;
+    QLineEdit *txtFirstWeek = nullptr;
+    QPushButton *cmdFirstWeek = nullptr;
+    QLabel *Label6 = nullptr;
+    QTimeEdit *dtStartTime = nullptr;
+    QLabel *Label7 = nullptr;
+    QLineEdit *txtInterval = nullptr;
+    QGroupBox *Frame1 = nullptr;
+    QListWidget *ssdbgrid2 = nullptr;
+    QPushButton *cmdDelete = nullptr;
+    QPushButton *cmdAdd = nullptr;
+    QTableView *SSDBGrid1 = nullptr;
+    QPushButton *cmdApply = nullptr;
+    QPushButton *cmdGo = nullptr;
+
+    // The most recent value of dtStartTime; unset until the window opens.
+    std::optional<Date> dtFirstStartTime;
+
+    ScheduleGrid &grid() { return m_grid; }
+    ScheduleModel *model() const { return m_model; }
+    ScheduleGenerator &generator() { return m_generator; }
+
+    // Column 0 of the off-date list, top to bottom.
+    QStringList offDates() const;
+
+    // --- window events ---
+    // Restores the fields from the settings and starts the time picker at the present
+    // moment. Runs when the window is first shown.
+    void Open();
+    // Saves the fields to the settings. Runs when the window closes.
+    void Close();
+
+    // --- handlers ---
+    void cmdGo_Action();
+    bool txtNumTeams_KeyDown(const QString &key);
+    bool txtNumWeeks_KeyDown(const QString &key);
+    bool txtInterval_KeyDown(const QString &key);
+    void txtNumTeams_GotFocus();
+    void txtNumWeeks_GotFocus();
+    void dtStartTime_DateChanged(const QDateTime &value);
+
+    // The key filter of the numeric fields: true (consumed) for every key but a digit,
+    // Backspace (character 8) and Tab (character 9).
+    static bool numericKeyConsumed(const QString &key);
+    // A key press as the one-character text the key handlers take: the typed
+    // character, or a control character for the editing and movement keys.
+    static QString keyText(int key, const QString &text);
+
+    // The values a generation reads, taken from the controls now.
+    ScheduleRequest request() const;
+
+signals:
+    // After a generation has filled the grid.
+    void scheduleCreated();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildControls();
+    void buildGrid();
+    void buildTabOrder();
+    void pressCancelButton();
+    void applyGridLayout();
+    void syncViewSelection();
+
+    ScheduleGrid m_grid;
+    ScheduleModel *m_model = nullptr;
+    ScheduleGenerator m_generator;
+    Anchors *m_anchors = nullptr;
+    bool m_opened = false;
+};
+
+} // namespace rotamond

@@ -1,0 +1,781 @@
+#include "generator/ScheduleGenerator.h"
+#include "generator/ScheduleGrid.h"
+
+#include <QLocale>
+#include <QMap>
+#include <QSet>
+#include <QTest>
+
+#include <algorithm>
+
+using namespace rotamond;
+using namespace Qt::Literals::StringLiterals;
+
+Q_DECLARE_METATYPE(rotamond::ScheduleRequest)
+using Status = ScheduleOutcome::Status;
+
+namespace {
+
+ScheduleRequest request(const QString &teams, const QString &weeks)
+{
+    ScheduleRequest r;
+    r.txtNumTeams = teams;
+    r.txtNumWeeks = weeks;
+    return r;
+}
+
+QStringList cells(const ScheduleGrid &grid, qint64 row)
+{
+    QStringList out;
+    for (int c = 0; c < grid.ColumnCount(); ++c)
+        out << grid.Cell(row, c);
+    return out;
+}
+
+QStringList headingTexts(const ScheduleGrid &grid)
+{
+    QStringList out;
+    for (int c = 0; c < grid.ColumnCount(); ++c)
+        out << grid.Heading(c);
+    return out;
+}
+
+// Everything a reader of the grid can see, to check that a refusal changed nothing.
+QStringList snapshot(const ScheduleGrid &grid)
+{
+    QStringList out{headingTexts(grid).join(u'|'), grid.ColumnWidths(),
+                    QString::number(grid.ScrollBarHorizontal()),
+                    QString::number(grid.HasHeading())};
+    for (qint64 r = 0; r < grid.RowCount(); ++r)
+        out << cells(grid, r).join(u'|');
+    return out;
+}
+
+// Runs one generation with a fixed seed.
+ScheduleOutcome generate(ScheduleGenerator &gen, const ScheduleRequest &r, ScheduleGrid &grid,
+                         quint64 seed = 1)
+{
+    gen.setRandomFactory([seed] { return Random(seed); });
+    return gen.cmdGo_Action(r, grid);
+}
+
+const QStringList kSix[] = {
+    {u"1 - 6"_s, u"2 - 5"_s, u"3 - 4"_s}, {u"1 - 5"_s, u"4 - 6"_s, u"2 - 3"_s},
+    {u"1 - 4"_s, u"3 - 5"_s, u"2 - 6"_s}, {u"1 - 3"_s, u"2 - 4"_s, u"5 - 6"_s},
+    {u"1 - 2"_s, u"3 - 6"_s, u"4 - 5"_s},
+};
+
+QString sortedRow(QStringList row)
+{
+    row.sort();
+    return row.join(u',');
+}
+
+// Chi-square-like check over counts that should be equal: every count within 20% of
+// the mean. With the fixed seeds the outcome is deterministic; the margin is wide enough
+// that a fair shuffle passes by far, and narrow enough that a missing or biased one fails.
+void checkUniform(const QMap<QString, int> &counts, int kinds, int total)
+{
+    QCOMPARE(counts.size(), kinds);
+    const double mean = double(total) / kinds;
+    for (auto it = counts.begin(); it != counts.end(); ++it) {
+        QVERIFY2(it.value() > mean * 0.8 && it.value() < mean * 1.2,
+                 qPrintable(QStringLiteral("%1 seen %2 times, expected about %3")
+                                .arg(it.key()).arg(it.value()).arg(mean)));
+    }
+}
+
+} // namespace
+
+class TestGenerator : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void roundTables_data();
+    void roundTables();
+    void everyPairMeetsOnce();
+    void oddCountsShowByes();
+    void paddMe_data();
+    void paddMe();
+    void headings_data();
+    void headings();
+    void repeatingWeeksWithoutShuffle();
+    void repeatShuffle();
+    void repeatShuffleIsUniform();
+    void shuffleColumnsIsUniform();
+    void shuffleRowsIsUniform();
+    void twoTeamsNeverChange();
+    void datedRows_data();
+    void datedRows();
+    void timeRow_data();
+    void timeRow();
+    void timeRowWithoutStartTime();
+    void widths_data();
+    void widths();
+    void refusalsChangeNothing_data();
+    void refusalsChangeNothing();
+    void secondGenerationReplacesFirst();
+    void zeroWeeks();
+    void onlyShownRoundsAreStored();
+    void oneRandomSourcePerGeneration();
+    void passDate_data();
+    void passDate();
+};
+
+void TestGenerator::roundTables_data()
+{
+    QTest::addColumn<QString>("teams");
+    QTest::addColumn<QStringList>("rounds");
+    QTest::newRow("4") << u"4"_s
+                       << QStringList{u"1 - 4,2 - 3"_s, u"1 - 3,2 - 4"_s, u"1 - 2,3 - 4"_s};
+    QTest::newRow("3") << u"3"_s
+                       << QStringList{u"1 - 0,2 - 3"_s, u"1 - 3,2 - 0"_s, u"1 - 2,3 - 0"_s};
+    QTest::newRow("6") << u"6"_s
+                       << QStringList{u"1 - 6,2 - 5,3 - 4"_s, u"1 - 5,4 - 6,2 - 3"_s,
+                                      u"1 - 4,3 - 5,2 - 6"_s, u"1 - 3,2 - 4,5 - 6"_s,
+                                      u"1 - 2,3 - 6,4 - 5"_s};
+    QTest::newRow("5") << u"5"_s
+                       << QStringList{u"1 - 0,2 - 5,3 - 4"_s, u"1 - 5,4 - 0,2 - 3"_s,
+                                      u"1 - 4,3 - 5,2 - 0"_s, u"1 - 3,2 - 4,5 - 0"_s,
+                                      u"1 - 2,3 - 0,4 - 5"_s};
+    QTest::newRow("2") << u"2"_s << QStringList{u"1 - 2"_s};
+    QTest::newRow("1") << u"1"_s << QStringList{u"1 - 0"_s};
+}
+
+void TestGenerator::roundTables()
+{
+    QFETCH(QString, teams);
+    QFETCH(QStringList, rounds);
+    ScheduleGenerator gen;
+    ScheduleGrid grid;
+    QCOMPARE(generate(gen, request(teams, QString::number(rounds.size())), grid).status,
+             Status::Created);
+
+    QCOMPARE(qsizetype(gen.gtRow.size()), rounds.size());
+    for (qsizetype i = 0; i < rounds.size(); ++i) {
+        QCOMPARE(gen.gtRow[size_t(i)]->RowDataWithCommas(), rounds.at(i));
+        QCOMPARE(gen.gtRow[size_t(i)]->row, i);
+        QCOMPARE(cells(grid, i).join(u','), rounds.at(i));
+    }
+    QCOMPARE(grid.RowCount(), rounds.size());
+
+    // gtTemp keeps the pairings of the last round.
+    QStringList last;
+    for (const PossibleRef &p : gen.gtTemp) {
+        QCOMPARE(p->Teams, QStringLiteral("%1 - %2").arg(p->TeamA).arg(p->TeamB));
+        last << p->Teams;
+    }
+    QCOMPARE(last.join(u','), rounds.last());
+}
+
+void TestGenerator::everyPairMeetsOnce()
+{
+    QList<qint64> sizes;
+    for (qint64 n = 2; n <= 64; n += 2)
+        sizes << n;
+    sizes << 100 << 250 << 998;
+    for (qint64 N : sizes) {
+        const qint64 P = N / 2;
+        std::vector<Pairing> round(static_cast<size_t>(P));
+        std::vector<char> met(size_t((N + 1) * (N + 1)), 0);
+        for (qint64 i = 0; i < N - 1; ++i) {
+            ScheduleGenerator::buildRound(N, false, i, round.data());
+            std::vector<char> plays(size_t(N + 1), 0);
+            for (const Pairing &p : round) {
+                QVERIFY2(p.a >= 1 && p.a < p.b && p.b <= N, qPrintable(QString::number(N)));
+                QVERIFY(!plays[p.a] && !plays[p.b]);
+                plays[p.a] = plays[p.b] = 1;
+                char &seen = met[size_t(p.a * (N + 1) + p.b)];
+                QVERIFY2(!seen, qPrintable(QStringLiteral("N=%1: %2 - %3 twice")
+                                               .arg(N).arg(p.a).arg(p.b)));
+                seen = 1;
+            }
+            QCOMPARE(round.front().a, quint16(1)); // team 1 leads every built round
+        }
+        // (N - 1) rounds of N/2 distinct pairs: all N(N-1)/2 pairs.
+        QCOMPARE(qint64(std::count(met.begin(), met.end(), 1)), N * (N - 1) / 2);
+    }
+}
+
+void TestGenerator::oddCountsShowByes()
+{
+    for (int teams : {3, 7, 11}) {
+        ScheduleGenerator gen;
+        ScheduleGrid grid;
+        ScheduleRequest r = request(QString::number(teams), QString::number(teams * 2));
+        r.chkShuffle = r.ChkRows = r.chkWeeks = true;
+        QCOMPARE(generate(gen, r, grid, quint64(teams)).status, Status::Created);
+        const QString added = QString::number(teams + 1);
+        QMap<QString, int> byes;
+        for (qint64 row = 0; row < grid.RowCount(); ++row) {
+            for (const QString &cell : cells(grid, row)) {
+                const QStringList ab = cell.split(u" - "_s);
+                QCOMPARE(ab.size(), 2);
+                QVERIFY2(ab.at(0) != added && ab.at(1) != added, qPrintable(cell));
+                if (ab.at(1) == u"0")
+                    ++byes[ab.at(0)];
+            }
+        }
+        // Two passes through the rounds: every real team has exactly two byes.
+        QCOMPARE(byes.size(), teams);
+        for (int count : byes)
+            QCOMPARE(count, 2);
+    }
+}
+
+void TestGenerator::paddMe_data()
+{
+    QTest::addColumn<qint64>("n");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("1 digit") << qint64(1) << u"0001"_s;
+    QTest::newRow("2 digits") << qint64(12) << u"0012"_s;
+    QTest::newRow("3 digits") << qint64(123) << u"0123"_s;
+    QTest::newRow("4 digits") << qint64(9998) << u"9998"_s;
+    QTest::newRow("5 digits") << qint64(10000) << QString();
+    QTest::newRow("zero") << qint64(0) << u"0000"_s;
+}
+
+void TestGenerator::paddMe()
+{
+    QFETCH(qint64, n);
+    QFETCH(QString, code);
+    QCOMPARE(ScheduleGenerator::PaddMe(n), code);
+}
+
+void TestGenerator::headings_data()
+{
+    QTest::addColumn<QString>("teams");
+    QTest::addColumn<bool>("dated");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("8 dated") << u"8"_s << true
+                             << QStringList{u"Date"_s, u"1"_s, u"2"_s, u"3"_s, u"4"_s};
+    QTest::newRow("7 undated") << u"7"_s << false
+                               << QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s};
+    QTest::newRow("1 undated") << u"1"_s << false << QStringList{u"1"_s};
+}
+
+void TestGenerator::headings()
+{
+    QFETCH(QString, teams);
+    QFETCH(bool, dated);
+    QFETCH(QStringList, expected);
+    ScheduleGenerator gen;
+    ScheduleGrid grid;
+    ScheduleRequest r = request(teams, u"3"_s);
+    if (dated)
+        r.txtFirstWeek = u"1/5/2026"_s;
+    QCOMPARE(generate(gen, r, grid).status, Status::Created);
+    QVERIFY(grid.HasHeading());
+    QCOMPARE(headingTexts(grid), expected);
+    QCOMPARE(grid.RowCount(), 3);
+    for (qint64 row = 0; row < 3; ++row)
+        QCOMPARE(cells(grid, row).size(), expected.size());
+}
+
+void TestGenerator::repeatingWeeksWithoutShuffle()
+{
+    ScheduleGenerator gen;
+    ScheduleGrid grid;
+    ScheduleRequest r = request(u"6"_s, u"12"_s);
+    QCOMPARE(generate(gen, r, grid).status, Status::Created);
+    QCOMPARE(grid.RowCount(), 12);
+    for (qint64 w = 0; w < 12; ++w)
+        QCOMPARE(cells(grid, w), kSix[w % 5]);
+
+    // With no repeat, "Shuffle Repeating Weeks" is never used.
+    ScheduleGrid once;
+    r.txtNumWeeks = u"5"_s;
+    r.chkWeeks = true;
+    QCOMPARE(generate(gen, r, once).status, Status::Created);
+    for (qint64 w = 0; w < 5; ++w)
+        QCOMPARE(cells(once, w), kSix[w]);
+    for (const WeeksRef &round : gen.gtRow)
+        QVERIFY(!round->RowDataWithCommas().endsWith(u','));
+    QVERIFY(gen.gtTemp2.empty());
+}
+
+void TestGenerator::repeatShuffle()
+{
+    ScheduleGenerator gen;
+    ScheduleGrid grid;
+    ScheduleRequest r = request(u"6"_s, u"11"_s);
+    r.chkWeeks = true;
+    QCOMPARE(generate(gen, r, grid, 7).status, Status::Created);
+    QCOMPARE(grid.RowCount(), 11);
+    for (qint64 w = 0; w < 5; ++w)
+        QCOMPARE(cells(grid, w), kSix[w]); // the first pass is never reshuffled
+    for (qint64 w = 5; w < 11; ++w) {
+        const QStringList row = cells(grid, w);
+        QCOMPARE(row.size(), 3); // no extra column for the trailing comma
+        QCOMPARE(sortedRow(row), sortedRow(kSix[w % 5]));
+    }
+
+    // Every round shown again holds the order of its last showing, comma-terminated;
+    // that is where its next reshuffle starts.
+    for (qint64 i = 0; i < 5; ++i) {
+        const QString text = gen.gtRow[size_t(i)]->RowDataWithCommas();
+        const qint64 lastShown = i == 0 ? 10 : 5 + i;
+        QCOMPARE(text, cells(grid, lastShown).join(u',') + u',');
+        QCOMPARE(text.split(u',').size(), 4);
+    }
+    // The repeat shuffle's slots hold the last order dealt, numbered by position.
+    QCOMPARE(gen.gtTemp.size(), size_t(3));
+    QCOMPARE(gen.gtTemp2.size(), size_t(3));
+    QStringList dealt;
+    for (size_t v = 0; v < 3; ++v) {
+        QVERIFY(gen.gtTemp[v] == gen.gtTemp2[v]); // the very same records
+        QCOMPARE(gen.gtTemp[v]->Week, qint64(v));
+        QVERIFY(gen.gtTemp[v]->Used);
+        dealt << gen.gtTemp[v]->Teams;
+    }
+    QCOMPARE(dealt, cells(grid, 10));
+
+    // Two reshuffles of the same round each hold the round's games exactly once, and a
+    // shown row keeps its own order after the round moves on.
+    QCOMPARE(sortedRow(cells(grid, 5)), sortedRow(cells(grid, 10)));
+}
+
+void TestGenerator::repeatShuffleIsUniform()
+{
+    // Week 6 of 6 teams reshuffles round 0: all 6 orders equally likely, and the
+    // second repeat (week 11) is reshuffled again, not copied.
+    QMap<QString, int> orders;
+    int sameAsBefore = 0;
+    const int runs = 3000;
+    for (int seed = 0; seed < runs; ++seed) {
+        ScheduleGenerator gen;
+        ScheduleGrid grid;
+        ScheduleRequest r = request(u"6"_s, u"11"_s);
+        r.chkWeeks = true;
+        generate(gen, r, grid, quint64(seed));
+        const QString week6 = cells(grid, 5).join(u',');
+        ++orders[week6];
+        sameAsBefore += week6 == cells(grid, 10).join(u',');
+    }
+    checkUniform(orders, 6, runs);
+    QVERIFY2(sameAsBefore > runs / 6 * 0.8 && sameAsBefore < runs / 6 * 1.2,
+             qPrintable(QString::number(sameAsBefore)));
+}
+
+void TestGenerator::shuffleColumnsIsUniform()
+{
+    QMap<QString, int> round0;
+    QMap<QString, int> round4;
+    int sameOrder = 0;
+    const int runs = 3000;
+    for (int seed = 0; seed < runs; ++seed) {
+        ScheduleGenerator gen;
+        ScheduleGrid grid;
+        ScheduleRequest r = request(u"6"_s, u"10"_s);
+        r.chkShuffle = true;
+        generate(gen, r, grid, quint64(seed));
+        for (qint64 w = 0; w < 10; ++w) {
+            QCOMPARE(sortedRow(cells(grid, w)), sortedRow(kSix[w % 5]));
+            QCOMPARE(cells(grid, w), cells(grid, w % 5)); // the order stays with the round
+        }
+        const QStringList first = cells(grid, 0);
+        ++round0[first.join(u',')];
+        ++round4[cells(grid, 4).join(u',')];
+        // Each round has its own order: compare where round 0 and round 1 put team 1.
+        const auto teamOnePlace = [](const QStringList &row) {
+            for (int c = 0; c < row.size(); ++c)
+                if (row.at(c).startsWith(u"1 - "_s))
+                    return c;
+            return -1;
+        };
+        sameOrder += teamOnePlace(first) == teamOnePlace(cells(grid, 1));
+    }
+    checkUniform(round0, 6, runs);
+    checkUniform(round4, 6, runs); // the last round built, too
+    QVERIFY2(sameOrder > runs / 3 * 0.8 && sameOrder < runs / 3 * 1.2,
+             qPrintable(QString::number(sameOrder)));
+}
+
+void TestGenerator::shuffleRowsIsUniform()
+{
+    // 4 teams: 3 rounds, 6 round orders.
+    const QStringList built{u"1 - 4,2 - 3"_s, u"1 - 3,2 - 4"_s, u"1 - 2,3 - 4"_s};
+    QMap<QString, int> orders;
+    const int runs = 3000;
+    for (int seed = 0; seed < runs; ++seed) {
+        ScheduleGenerator gen;
+        ScheduleGrid grid;
+        ScheduleRequest r = request(u"4"_s, u"7"_s);
+        r.ChkRows = true;
+        generate(gen, r, grid, quint64(seed));
+        QStringList pass;
+        for (qint64 w = 0; w < 3; ++w)
+            pass << cells(grid, w).join(u',');
+        QCOMPARE(sortedRow(pass), sortedRow(built)); // every round once
+        for (qint64 w = 3; w < 7; ++w)
+            QCOMPARE(cells(grid, w).join(u','), pass.at(w % 3)); // the order repeats
+        for (size_t k = 0; k < gen.gtRow.size(); ++k) {
+            QCOMPARE(gen.gtRow[k]->row, qint64(k));
+            QVERIFY(gen.gtRow[k]->Used);
+            QVERIFY(gen.gtRow[k] == gen.gtRowTemp[k]);
+        }
+        ++orders[pass.join(u'|')];
+    }
+    checkUniform(orders, 6, runs);
+}
+
+void TestGenerator::twoTeamsNeverChange()
+{
+    ScheduleGenerator gen;
+    ScheduleGrid grid;
+    ScheduleRequest r = request(u"2"_s, u"5"_s);
+    r.chkShuffle = r.ChkRows = r.chkWeeks = true;
+    QCOMPARE(generate(gen, r, grid).status, Status::Created);
+    QCOMPARE(grid.ColumnCount(), 1);
+    QCOMPARE(grid.RowCount(), 5);
+    for (qint64 w = 0; w < 5; ++w)
+        QCOMPARE(grid.Cell(w, 0), u"1 - 2"_s);
+    QCOMPARE(gen.gtRow.front()->RowDataWithCommas(), u"1 - 2,"_s);
+}
+
+void TestGenerator::datedRows_data()
+{
+    QTest::addColumn<QStringList>("offDates");
+    QTest::addColumn<QStringList>("dates");
+    // 1/5/2026 is a Monday.
+    QTest::newRow("no off dates")
+        << QStringList{} << QStringList{u"1/5/2026"_s, u"1/12/2026"_s, u"1/19/2026"_s,
+                                        u"1/26/2026"_s, u"2/2/2026"_s};
+    QTest::newRow("week 2 off")
+        << QStringList{u"1/12/2026"_s}
+        << QStringList{u"1/5/2026"_s, u"1/19/2026"_s, u"1/26/2026"_s, u"2/2/2026"_s,
+                       u"2/9/2026"_s};
+    QTest::newRow("two in a row off")
+        << QStringList{u"1/19/2026"_s, u"1/12/2026"_s}
+        << QStringList{u"1/5/2026"_s, u"1/26/2026"_s, u"2/2/2026"_s, u"2/9/2026"_s,
+                       u"2/16/2026"_s};
+    QTest::newRow("start date off is still used")
+        << QStringList{u"1/5/2026"_s}
+        << QStringList{u"1/5/2026"_s, u"1/12/2026"_s, u"1/19/2026"_s, u"1/26/2026"_s,
+                       u"2/2/2026"_s};
+    QTest::newRow("texts that are not the short date do not match")
+        << QStringList{u"01/12/2026"_s, u"1/12/26"_s, u" 1/19/2026"_s, u"holiday"_s}
+        << QStringList{u"1/5/2026"_s, u"1/12/2026"_s, u"1/19/2026"_s, u"1/26/2026"_s,
+                       u"2/2/2026"_s};
+    QTest::newRow("off date after the last week")
+        << QStringList{u"2/9/2026"_s}
+        << QStringList{u"1/5/2026"_s, u"1/12/2026"_s, u"1/19/2026"_s, u"1/26/2026"_s,
+                       u"2/2/2026"_s};
+}
+
+void TestGenerator::datedRows()
+{
+    QFETCH(QStringList, offDates);
+    QFETCH(QStringList, dates);
+    ScheduleGenerator gen;
+    ScheduleGrid grid;
+    ScheduleRequest r = request(u"6"_s, u"5"_s);
+    r.txtFirstWeek = u"1/5/2026"_s;
+    r.offDates = offDates;
+    QCOMPARE(generate(gen, r, grid).status, Status::Created);
+    QCOMPARE(grid.ColumnCount(), 4);
+    QCOMPARE(grid.RowCount(), 5);
+    for (qint64 w = 0; w < 5; ++w)
+        QCOMPARE(cells(grid, w), QStringList{dates.at(w)} + kSix[w]);
+
+    // Undated, the off dates have no effect and there is no date column.
+    ScheduleGrid undated;
+    r.txtFirstWeek.clear();
+    QCOMPARE(generate(gen, r, undated).status, Status::Created);
+    QCOMPARE(undated.ColumnCount(), 3);
+    QCOMPARE(cells(undated, 0), kSix[0]);
+}
+
+void TestGenerator::timeRow_data()
+{
+    QTest::addColumn<QString>("teams");
+    QTest::addColumn<int>("hour");
+    QTest::addColumn<int>("minute");
+    QTest::addColumn<QString>("interval");
+    QTest::addColumn<bool>("dated");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("past midnight")
+        << u"6"_s << 23 << 0 << u"90"_s << false
+        << QStringList{u"11:00 PM"_s, u"12:30 AM"_s, u"2:00 AM"_s};
+    QTest::newRow("noon") << u"2"_s << 12 << 15 << u"30"_s << false
+                          << QStringList{u"12:15 PM"_s};
+    QTest::newRow("interval 0") << u"5"_s << 19 << 0 << u"0"_s << false
+                                << QStringList{u"7:00 PM"_s, u"7:00 PM"_s, u"7:00 PM"_s};
+    QTest::newRow("dated: date cell empty")
+        << u"5"_s << 19 << 0 << u"30"_s << true
+        << QStringList{QString(), u"7:00 PM"_s, u"7:30 PM"_s, u"8:00 PM"_s};
+    QTest::newRow("whole days") << u"4"_s << 8 << 5 << u"2880"_s << false
+                                << QStringList{u"8:05 AM"_s, u"8:05 AM"_s};
+    // 2^63 - 1 minutes is 1087 minutes past whole days.
+    QTest::newRow("largest interval")
+        << u"6"_s << 19 << 0 << u"9223372036854775807"_s << false
+        << QStringList{u"7:00 PM"_s, u"1:07 PM"_s, u"7:14 AM"_s};
+    QTest::newRow("negative interval") << u"4"_s << 0 << 10 << u"-30"_s << false
+                                       << QStringList{u"12:10 AM"_s, u"11:40 PM"_s};
+    QTest::newRow("text after the number") << u"4"_s << 9 << 0 << u"15min"_s << false
+                                           << QStringList{u"9:00 AM"_s, u"9:15 AM"_s};
+}
+
+void TestGenerator::timeRow()
+{
+    QFETCH(QString, teams);
+    QFETCH(int, hour);
+    QFETCH(int, minute);
+    QFETCH(QString, interval);
+    QFETCH(bool, dated);
+    QFETCH(QStringList, expected);
+    ScheduleGenerator gen;
+    ScheduleGrid grid;
+    ScheduleRequest r = request(teams, u"2"_s);
+    r.txtInterval = interval;
+    r.dtFirstStartTime = Date(2021, 1, 5, hour, minute, 0); // its date plays no part
+    if (dated)
+        r.txtFirstWeek = u"1/5/2026"_s;
+    QCOMPARE(generate(gen, r, grid).status, Status::Created);
+    QCOMPARE(grid.RowCount(), 3); // the time row comes first
+    QCOMPARE(cells(grid, 0), expected);
+    QCOMPARE(grid.Cell(1, dated ? 1 : 0).left(4), u"1 - "_s);
+}
+
+void TestGenerator::timeRowWithoutStartTime()
+{
+    ScheduleGenerator gen;
+    ScheduleGrid grid;
+    ScheduleRequest r = request(u"6"_s, u"1"_s);
+    r.txtInterval = u"30"_s;
+    QCOMPARE(generate(gen, r, grid).status, Status::Created);
+    QCOMPARE(grid.RowCount(), 2);
+    QCOMPARE(cells(grid, 0), QStringList(3));
+    QCOMPARE(cells(grid, 1), kSix[0]);
+}
+
+void TestGenerator::widths_data()
+{
+    QTest::addColumn<QString>("teams");
+    QTest::addColumn<bool>("dated");
+    QTest::addColumn<int>("gridWidth");
+    QTest::addColumn<QString>("widths");
+    QTest::addColumn<bool>("scroll");
+    QTest::newRow("6") << u"6"_s << false << 573 << u"191,191,191"_s << false;
+    QTest::newRow("6 dated") << u"6"_s << true << 573 << u"118,118,118,118"_s << false;
+    QTest::newRow("20") << u"20"_s << false << 573 << QStringList(10, u"57"_s).join(u',')
+                        << false;
+    QTest::newRow("24") << u"24"_s << false << 573 << QStringList(12, u"55"_s).join(u',')
+                        << true;
+    QTest::newRow("20 dated") << u"20"_s << true << 573
+                              << (u"100,"_s + QStringList(10, u"55"_s).join(u',')) << true;
+    QTest::newRow("narrow dated") << u"2"_s << true << 80 << u"100,55"_s << true;
+    QTest::newRow("wide dated") << u"2"_s << true << 600 << u"250,250"_s << false;
+}
+
+void TestGenerator::widths()
+{
+    QFETCH(QString, teams);
+    QFETCH(bool, dated);
+    QFETCH(int, gridWidth);
+    QFETCH(QString, widths);
+    QFETCH(bool, scroll);
+    ScheduleGenerator gen;
+    ScheduleGrid grid;
+    grid.setWidth(gridWidth);
+    grid.setScrollBarHorizontal(!scroll); // must be set either way
+    ScheduleRequest r = request(teams, u"1"_s);
+    if (dated)
+        r.txtFirstWeek = u"1/5/2026"_s;
+    QCOMPARE(generate(gen, r, grid).status, Status::Created);
+    QCOMPARE(grid.ColumnWidths(), widths);
+    QCOMPARE(grid.ScrollBarHorizontal(), scroll);
+}
+
+void TestGenerator::refusalsChangeNothing_data()
+{
+    QTest::addColumn<ScheduleRequest>("req");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    const auto with = [](QString teams, QString weeks, QString first = {},
+                         QString interval = {}) {
+        ScheduleRequest r = request(teams, weeks);
+        r.txtFirstWeek = first;
+        r.txtInterval = interval;
+        return r;
+    };
+    const int ignored = int(Status::Ignored);
+    const int refused = int(Status::Refused);
+    QTest::newRow("empty") << with({}, u"5"_s) << ignored << QString();
+    QTest::newRow("zero") << with(u"0"_s, u"5"_s) << ignored << QString();
+    QTest::newRow("no number") << with(u"abc"_s, u"5"_s) << ignored << QString();
+    QTest::newRow("9999") << with(u"9999"_s, u"5"_s) << refused << u"1 and 9998"_s;
+    QTest::newRow("negative") << with(u"-4"_s, u"5"_s) << refused << u"1 and 9998"_s;
+    QTest::newRow("teams beyond 64 bits")
+        << with(u"99999999999999999999"_s, u"5"_s) << refused << u"1 and 9998"_s;
+    QTest::newRow("weeks beyond 64 bits")
+        << with(u"6"_s, u"99999999999999999999"_s) << refused << u"50,000,000"_s;
+    QTest::newRow("interval beyond 64 bits")
+        << with(u"6"_s, u"5"_s, {}, u"9223372036854775808"_s) << refused
+        << u"9,223,372,036,854,775,807"_s;
+    QTest::newRow("bad start date")
+        << with(u"6"_s, u"5"_s, u"13/45/2026"_s) << refused << u"\"13/45/2026\""_s;
+    // 5000 columns and 10001 rows: just over the limit.
+    QTest::newRow("too many cells")
+        << with(u"9998"_s, u"10000"_s, u"1/5/2026"_s, u"30"_s) << refused
+        << u"50,000,000"_s;
+    QTest::newRow("too many rows") << with(u"2"_s, u"50000001"_s) << refused
+                                   << u"50,000,000"_s;
+}
+
+void TestGenerator::refusalsChangeNothing()
+{
+    QFETCH(ScheduleRequest, req);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    ScheduleGenerator gen;
+    ScheduleGrid grid;
+    ScheduleRequest before = request(u"8"_s, u"3"_s);
+    before.txtFirstWeek = u"1/5/2026"_s;
+    before.txtInterval = u"30"_s;
+    before.dtFirstStartTime = Date(2000, 1, 1, 19, 0, 0);
+    QCOMPARE(generate(gen, before, grid).status, Status::Created);
+    const QStringList old = snapshot(grid);
+    const QString oldRound = gen.gtRow.front()->RowDataWithCommas();
+
+    bool factoryCalled = false;
+    gen.setRandomFactory([&factoryCalled] {
+        factoryCalled = true;
+        return Random(1);
+    });
+    const ScheduleOutcome outcome = gen.cmdGo_Action(req, grid);
+    QCOMPARE(int(outcome.status), status);
+    if (message.isEmpty())
+        QVERIFY(outcome.message.isEmpty());
+    else
+        QVERIFY2(outcome.message.contains(message), qPrintable(outcome.message));
+    QCOMPARE(snapshot(grid), old);
+    QCOMPARE(gen.gtRow.size(), size_t(7));
+    QCOMPARE(gen.gtRow.front()->RowDataWithCommas(), oldRound);
+    QVERIFY(!factoryCalled);
+}
+
+void TestGenerator::secondGenerationReplacesFirst()
+{
+    ScheduleGenerator gen;
+    ScheduleGrid grid;
+    ScheduleRequest first = request(u"8"_s, u"10"_s);
+    first.txtFirstWeek = u"1/5/2026"_s;
+    first.txtInterval = u"30"_s;
+    first.dtFirstStartTime = Date(2000, 1, 1, 19, 0, 0);
+    first.chkShuffle = first.ChkRows = first.chkWeeks = true;
+    QCOMPARE(generate(gen, first, grid).status, Status::Created);
+    QCOMPARE(grid.RowCount(), 11);
+
+    QCOMPARE(generate(gen, request(u"4"_s, u"2"_s), grid).status, Status::Created);
+    QCOMPARE(headingTexts(grid), (QStringList{u"1"_s, u"2"_s}));
+    QCOMPARE(grid.RowCount(), 2);
+    QCOMPARE(cells(grid, 0), (QStringList{u"1 - 4"_s, u"2 - 3"_s}));
+    QCOMPARE(cells(grid, 1), (QStringList{u"1 - 3"_s, u"2 - 4"_s}));
+    QCOMPARE(grid.ColumnWidths(), u"286,286"_s);
+    QCOMPARE(gen.gtRow.size(), size_t(3));
+    QVERIFY(gen.gtRowTemp.empty());
+    QVERIFY(gen.gtTemp2.empty());
+    QCOMPARE(gen.gtTemp.size(), size_t(2));
+}
+
+void TestGenerator::zeroWeeks()
+{
+    for (const QString &weeks : {u"0"_s, QString(), u"-3"_s}) {
+        ScheduleGenerator gen;
+        ScheduleGrid grid;
+        ScheduleRequest r = request(u"6"_s, weeks);
+        r.txtFirstWeek = u"1/5/2026"_s;
+        r.txtInterval = u"15"_s;
+        r.dtFirstStartTime = Date(2000, 1, 1, 9, 0, 0);
+        QCOMPARE(generate(gen, r, grid).status, Status::Created);
+        QCOMPARE(headingTexts(grid), (QStringList{u"Date"_s, u"1"_s, u"2"_s, u"3"_s}));
+        QCOMPARE(grid.RowCount(), 1);
+        QCOMPARE(cells(grid, 0),
+                 (QStringList{QString(), u"9:00 AM"_s, u"9:15 AM"_s, u"9:30 AM"_s}));
+        QCOMPARE(grid.ColumnWidths(), u"118,118,118,118"_s);
+        QCOMPARE(gen.gtRow.size(), size_t(5));
+    }
+}
+
+void TestGenerator::onlyShownRoundsAreStored()
+{
+    // A big league shown for three weeks stores a handful of rounds, not 9997.
+    ScheduleGenerator gen;
+    ScheduleGrid grid;
+    ScheduleRequest r = request(u"9998"_s, u"3"_s);
+    r.chkShuffle = r.ChkRows = r.chkWeeks = true;
+    QCOMPARE(generate(gen, r, grid).status, Status::Created);
+    QCOMPARE(grid.ColumnCount(), 4999);
+    QVERIFY(grid.pairingPool()->size() <= size_t(4 * 4999));
+    QCOMPARE(gen.gtRow.size(), size_t(9997));
+    for (qint64 w = 0; w < 3; ++w) {
+        QSet<int> teams;
+        for (int c = 0; c < 4999; ++c) {
+            const QStringList ab = grid.Cell(w, c).split(u" - "_s);
+            teams << ab.at(0).toInt() << ab.at(1).toInt();
+        }
+        QCOMPARE(teams.size(), 9998);
+        QCOMPARE(cells(grid, w).join(u','), gen.gtRow[size_t(w)]->RowDataWithCommas());
+    }
+}
+
+void TestGenerator::oneRandomSourcePerGeneration()
+{
+    ScheduleGenerator gen;
+    ScheduleGrid grid;
+    int made = 0;
+    gen.setRandomFactory([&made] { return Random(quint64(++made)); });
+    ScheduleRequest r = request(u"10"_s, u"20"_s);
+    r.chkShuffle = r.ChkRows = r.chkWeeks = true;
+    gen.cmdGo_Action(r, grid);
+    QCOMPARE(made, 1);
+    const QStringList first = snapshot(grid);
+    gen.cmdGo_Action(r, grid);
+    QCOMPARE(made, 2);
+    QVERIFY(snapshot(grid) != first);
+
+    // The same seed gives the same schedule.
+    made = 0;
+    gen.cmdGo_Action(r, grid);
+    QCOMPARE(snapshot(grid), first);
+}
+
+void TestGenerator::passDate_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<QDateTime>("expected");
+    QTest::newRow("evening") << u"1/1/2000 7:30:00 PM"_s << true
+                             << QDateTime(QDate(2000, 1, 1), QTime(19, 30, 0));
+    QTest::newRow("noon") << u"1/1/2000 12:05:00 PM"_s << true
+                          << QDateTime(QDate(2000, 1, 1), QTime(12, 5, 0));
+    QTest::newRow("midnight") << u"1/1/2000 12:05:00 AM"_s << true
+                              << QDateTime(QDate(2000, 1, 1), QTime(0, 5, 0));
+    QTest::newRow("no seconds") << u"3/4/2021 7:30 PM"_s << true
+                                << QDateTime(QDate(2021, 3, 4), QTime(19, 30, 0));
+    QTest::newRow("24-hour") << u"3/4/2021 19:30:15"_s << true
+                             << QDateTime(QDate(2021, 3, 4), QTime(19, 30, 15));
+    QTest::newRow("date only") << u"12/31/1999"_s << true
+                               << QDateTime(QDate(1999, 12, 31), QTime(0, 0, 0));
+    QTest::newRow("empty") << QString() << false << QDateTime();
+    QTest::newRow("zero") << u"0"_s << false << QDateTime();
+    QTest::newRow("no date") << u"tomorrow 7:30:00 PM"_s << false << QDateTime();
+}
+
+void TestGenerator::passDate()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(QDateTime, expected);
+    const std::optional<Date> date = ScheduleGenerator::PassDate(text);
+    QCOMPARE(date.has_value(), valid);
+    if (valid)
+        QCOMPARE(date->toQDateTime(), expected);
+}
+
+QTEST_GUILESS_MAIN(TestGenerator)
+#include "tst_generator.moc"

@@ -1,0 +1,539 @@
+#include "generator/ScheduleGrid.h"
+#include "platform/Clock.h"
+#include "platform/DateText.h"
+#include "prefs/iniClass.h"
+#include "ui/ScheduleCellDelegate.h"
+#include "ui/ScheduleModel.h"
+#include "ui/frmMain.h"
+
+#include "ScriptedDialogs.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeEdit>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace rotamond;
+
+namespace {
+
+const QStringList kSixTeamRounds[] = {
+    {u"1 - 6"_s, u"2 - 5"_s, u"3 - 4"_s}, {u"1 - 5"_s, u"4 - 6"_s, u"2 - 3"_s},
+    {u"1 - 4"_s, u"3 - 5"_s, u"2 - 6"_s}, {u"1 - 3"_s, u"2 - 4"_s, u"5 - 6"_s},
+    {u"1 - 2"_s, u"3 - 6"_s, u"4 - 5"_s},
+};
+
+QStringList rowCells(ScheduleGrid &grid, qint64 row)
+{
+    QStringList cells;
+    for (int c = 0; c < grid.ColumnCount(); ++c)
+        cells.append(grid.Cell(row, c));
+    return cells;
+}
+
+} // namespace
+
+class tst_frmMain : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void layout();
+    void keyFilter_data();
+    void keyFilter();
+    void selectOnFocus();
+    void tabOrder();
+    void resizing();
+    void minimumSize();
+    void cancelButton();
+    void settingsOpen_data();
+    void settingsOpen();
+    void settingsClose();
+    void createScheduleEndToEnd();
+    void createDatedSchedule();
+    void refusedAndIgnoredRequests();
+
+private:
+    std::unique_ptr<frmMain> openWindow();
+    QByteArray settingsFile() const;
+    void writeSettings(const QByteArray &bytes);
+
+    QTemporaryDir m_dir;
+    QString m_iniPath;
+};
+
+void tst_frmMain::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QVERIFY(m_dir.isValid());
+    m_iniPath = m_dir.filePath(u"settings.ini"_s);
+    Clock::setOverride([] { return QDateTime(QDate(2026, 3, 4), QTime(19, 0, 0)); });
+}
+
+void tst_frmMain::init()
+{
+    QFile::remove(m_iniPath);
+    Module1::myINI = std::make_unique<iniClass>(m_iniPath);
+}
+
+void tst_frmMain::cleanup()
+{
+    Module1::myINI.reset();
+}
+
+std::unique_ptr<frmMain> tst_frmMain::openWindow()
+{
+    auto w = std::make_unique<frmMain>();
+    w->show();
+    if (!QTest::qWaitForWindowActive(w.get()))
+        qWarning("the window did not become active");
+    return w;
+}
+
+QByteArray tst_frmMain::settingsFile() const
+{
+    QFile file(m_iniPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return file.readAll();
+}
+
+void tst_frmMain::writeSettings(const QByteArray &bytes)
+{
+    QFile file(m_iniPath);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// The design geometry, in the content area's coordinates, and the initial states.
+void tst_frmMain::layout()
+{
+    auto w = openWindow();
+    QCOMPARE(w->windowTitle(), u"Create A Schedule"_s);
+    QCOMPARE(w->content->size(), QSize(965, 520));
+
+    const auto inWindow = [&](QWidget *widget) {
+        return QRect(widget->mapTo(w->content, QPoint(0, 0)), widget->size());
+    };
+    QCOMPARE(inWindow(w->txtNumTeams), QRect(248, 72, 35, 22));
+    QCOMPARE(inWindow(w->chkWeeks), QRect(387, 69, 190, 22));
+    QCOMPARE(inWindow(w->txtFirstWeek), QRect(724, 43, 100, 22));
+    QCOMPARE(inWindow(w->dtStartTime), QRect(724, 75, 135, 32));
+    QCOMPARE(inWindow(w->txtInterval), QRect(871, 119, 57, 22));
+    QCOMPARE(inWindow(w->ssdbgrid2), QRect(621, 200, 308, 138));
+    QCOMPARE(inWindow(w->cmdAdd), QRect(883, 350, 46, 20));
+    QCOMPARE(inWindow(w->SSDBGrid1), QRect(20, 145, 573, 355));
+    QCOMPARE(inWindow(w->cmdGo), QRect(756, 478, 189, 22));
+
+    QVERIFY(w->chkShuffle->isChecked());
+    QVERIFY(!w->chkWeeks->isChecked());
+    QVERIFY(!w->ChkRows->isChecked());
+    QVERIFY(w->txtFirstWeek->isReadOnly());
+    QVERIFY(!w->Frame1->isEnabled());
+    QVERIFY(!w->cmdAdd->isEnabled());
+    QVERIFY(!w->cmdApply->isEnabled());
+    QVERIFY(w->cmdGo->isEnabled());
+    QVERIFY(!w->cmdGo->isDefault() && !w->cmdGo->autoDefault());
+    QCOMPARE(w->Label4->font().pointSize(), 24);
+    QVERIFY(w->Label4->font().bold());
+    QCOMPARE(w->SSDBGrid1->font().pointSize(), 12);
+    QCOMPARE(w->SSDBGrid1->verticalHeader()->defaultSectionSize(), 22);
+    QVERIFY(!w->SSDBGrid1->horizontalHeader()->isVisible());
+    QCOMPARE(w->SSDBGrid1->horizontalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+    QVERIFY(!w->dtStartTime->displayFormat().contains(u's'));
+    // The picker holds the moment of opening, date included.
+    QVERIFY(w->dtFirstStartTime.has_value());
+    QCOMPARE(*w->dtFirstStartTime, Date(2026, 3, 4, 19, 0, 0));
+}
+
+void tst_frmMain::keyFilter_data()
+{
+    // Each field starts as "56" with the caret between the digits.
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("cursor");
+
+    QTest::newRow("digit") << int(Qt::Key_7) << u"576"_s << 2;
+    QTest::newRow("zero") << int(Qt::Key_0) << u"506"_s << 2;
+    QTest::newRow("backspace") << int(Qt::Key_Backspace) << u"6"_s << 0;
+    QTest::newRow("letter") << int(Qt::Key_A) << u"56"_s << 1;
+    QTest::newRow("minus") << int(Qt::Key_Minus) << u"56"_s << 1;
+    QTest::newRow("plus") << int(Qt::Key_Plus) << u"56"_s << 1;
+    QTest::newRow("period") << int(Qt::Key_Period) << u"56"_s << 1;
+    QTest::newRow("comma") << int(Qt::Key_Comma) << u"56"_s << 1;
+    QTest::newRow("space") << int(Qt::Key_Space) << u"56"_s << 1;
+    QTest::newRow("left") << int(Qt::Key_Left) << u"56"_s << 1;
+    QTest::newRow("right") << int(Qt::Key_Right) << u"56"_s << 1;
+    QTest::newRow("home") << int(Qt::Key_Home) << u"56"_s << 1;
+    QTest::newRow("delete") << int(Qt::Key_Delete) << u"56"_s << 1;
+    QTest::newRow("return") << int(Qt::Key_Return) << u"56"_s << 1;
+    QTest::newRow("enter") << int(Qt::Key_Enter) << u"56"_s << 1;
+}
+
+void tst_frmMain::keyFilter()
+{
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(int, cursor);
+
+    auto w = openWindow();
+    QSignalSpy go(w->cmdGo, &QPushButton::clicked);
+    for (QLineEdit *field : {w->txtNumTeams, w->txtNumWeeks, w->txtInterval}) {
+        field->setFocus();
+        field->setText(u"56"_s);
+        field->setCursorPosition(1);
+        QTest::keyClick(field, Qt::Key(key));
+        QCOMPARE(field->text(), text);
+        QCOMPARE(field->cursorPosition(), cursor);
+    }
+    QCOMPARE(go.size(), 0);
+}
+
+void tst_frmMain::selectOnFocus()
+{
+    auto w = openWindow();
+    // On opening the focus is in the team field, its text selected.
+    QCOMPARE(QApplication::focusWidget(), w->txtNumTeams);
+    QCOMPARE(w->txtNumTeams->selectedText(), u"6"_s);
+    QTest::keyClicks(w->txtNumTeams, u"12"_s);
+    QCOMPARE(w->txtNumTeams->text(), u"12"_s);
+
+    QTest::keyClick(w->txtNumTeams, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w->txtNumWeeks);
+    QCOMPARE(w->txtNumWeeks->selectedText(), u"6"_s);
+    QTest::keyClicks(w->txtNumWeeks, u"30"_s);
+    QCOMPARE(w->txtNumWeeks->text(), u"30"_s);
+
+    // Focus by other means selects as well; the interval field has no such rule.
+    w->txtInterval->setText(u"15"_s);
+    w->txtInterval->setFocus();
+    QVERIFY(!w->txtInterval->hasSelectedText());
+    w->txtNumTeams->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(w->txtNumTeams->selectedText(), u"12"_s);
+}
+
+void tst_frmMain::tabOrder()
+{
+    auto w = openWindow();
+    const auto walk = [&] {
+        QList<QWidget *> seen{QApplication::focusWidget()};
+        for (int i = 0; i < 40 && (seen.size() < 2 || seen.last() != seen.first()); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            // The time picker's Tab first walks its own hour and minute parts.
+            if (QApplication::focusWidget() != seen.last())
+                seen.append(QApplication::focusWidget());
+        }
+        return seen;
+    };
+
+    w->txtNumTeams->setFocus();
+    QCOMPARE(walk(), (QList<QWidget *>{w->txtNumTeams, w->txtNumWeeks, w->chkShuffle,
+                                        w->chkWeeks, w->ChkRows, w->txtFirstWeek,
+                                        w->cmdFirstWeek, w->dtStartTime, w->txtInterval,
+                                        w->cmdGo, w->SSDBGrid1, w->txtNumTeams}));
+
+    // With the off dates and Export enabled, every control takes its turn.
+    w->Frame1->setEnabled(true);
+    w->cmdApply->setEnabled(true);
+    w->txtNumTeams->setFocus();
+    QCOMPARE(walk(), (QList<QWidget *>{w->txtNumTeams, w->txtNumWeeks, w->chkShuffle,
+                                        w->chkWeeks, w->ChkRows, w->txtFirstWeek,
+                                        w->cmdFirstWeek, w->dtStartTime, w->txtInterval,
+                                        w->cmdAdd, w->cmdDelete, w->ssdbgrid2, w->cmdGo,
+                                        w->cmdApply, w->SSDBGrid1, w->txtNumTeams}));
+}
+
+void tst_frmMain::resizing()
+{
+    auto w = openWindow();
+    const QRect frame3 = w->Frame3->geometry();
+    const QRect teams = w->txtNumTeams->geometry();
+    const QRect label4 = w->Label4->geometry();
+    const QRect checkInFrame3 = w->chkWeeks->geometry();
+    const QRect fieldInFrame2 = w->txtFirstWeek->geometry();
+
+    w->resize(w->width() + 200, w->height() + 100);
+    QTRY_COMPARE(w->content->size(), QSize(1165, 620));
+
+    QCOMPARE(w->Frame2->geometry(), QRect(805, 20, 340, 138));
+    QCOMPARE(w->Frame1->geometry(), QRect(805, 170, 340, 217));
+    QCOMPARE(w->cmdApply->geometry(), QRect(805, 578, 118, 22));
+    QCOMPARE(w->cmdGo->geometry(), QRect(956, 578, 189, 22));
+    QCOMPARE(w->SSDBGrid1->geometry(), QRect(20, 145, 773, 455));
+    QCOMPARE(w->Frame3->geometry(), frame3);
+    QCOMPARE(w->txtNumTeams->geometry(), teams);
+    QCOMPARE(w->Label4->geometry(), label4);
+    QCOMPARE(w->chkWeeks->geometry(), checkInFrame3);
+    QCOMPARE(w->txtFirstWeek->geometry(), fieldInFrame2);
+
+    // Back to the design size, back to the design places.
+    w->resize(965, 520);
+    QTRY_COMPARE(w->content->size(), QSize(965, 520));
+    QCOMPARE(w->cmdGo->geometry(), QRect(756, 478, 189, 22));
+    QCOMPARE(w->SSDBGrid1->geometry(), QRect(20, 145, 573, 355));
+}
+
+void tst_frmMain::minimumSize()
+{
+    auto w = openWindow();
+    QCOMPARE(w->maximumSize(), QSize(32000, 32000));
+    w->resize(500, 300);
+    QCoreApplication::processEvents();
+    QVERIFY(w->width() >= 965);
+    QVERIFY(w->height() >= 520);
+    QCOMPARE(w->content->size(), QSize(965, 520));
+    QCOMPARE(w->cmdGo->geometry(), QRect(756, 478, 189, 22));
+}
+
+void tst_frmMain::cancelButton()
+{
+    auto w = openWindow();
+    QSignalSpy exportPressed(w->cmdApply, &QPushButton::clicked);
+    QSignalSpy goPressed(w->cmdGo, &QPushButton::clicked);
+
+    QTest::keyClick(w->txtNumTeams, Qt::Key_Escape);
+    QTest::keyClick(w->txtNumTeams, Qt::Key_Period, Qt::ControlModifier);
+    QCOMPARE(exportPressed.size(), 0);
+
+    w->cmdApply->setEnabled(true);
+    QTest::keyClick(w->txtNumTeams, Qt::Key_Escape);
+    QCOMPARE(exportPressed.size(), 1);
+    w->chkShuffle->setFocus();
+    QTest::keyClick(w->chkShuffle, Qt::Key_Period, Qt::ControlModifier);
+    QCOMPARE(exportPressed.size(), 2);
+
+    // Return presses nothing, not even with a button focused.
+    QTest::keyClick(w->txtNumTeams, Qt::Key_Return);
+    w->cmdGo->setFocus();
+    QTest::keyClick(w->cmdGo, Qt::Key_Return);
+    QCOMPARE(goPressed.size(), 0);
+    QCOMPARE(exportPressed.size(), 2);
+}
+
+void tst_frmMain::settingsOpen_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("teams");
+    QTest::addColumn<QString>("weeks");
+    QTest::addColumn<bool>("rows");
+    QTest::addColumn<bool>("columns");
+    QTest::addColumn<bool>("weekChk");
+
+    QTest::newRow("no file") << QByteArray() << u"6"_s << u"6"_s << false << true << false;
+    QTest::newRow("all stored")
+        << QByteArray("[Settings]\rTeams=12\rWeeks=9\rRows=1\rColumns=0\rWeekChk=1\r")
+        << u"12"_s << u"9"_s << true << false << true;
+    QTest::newRow("Columns=0 unchecks")
+        << QByteArray("[Settings]\rColumns=0\r") << u"6"_s << u"6"_s << false << false << false;
+    QTest::newRow("Rows=2 is not 1")
+        << QByteArray("[Settings]\rRows=2\r") << u"6"_s << u"6"_s << false << true << false;
+    QTest::newRow("Rows=1.0 is 1")
+        << QByteArray("[Settings]\rRows=1.0\r") << u"6"_s << u"6"_s << true << true << false;
+    QTest::newRow("Teams=abc shown as stored")
+        << QByteArray("[Settings]\rTeams=abc\r") << u"abc"_s << u"6"_s << false << true << false;
+    QTest::newRow("empty values are defaults")
+        << QByteArray("[Settings]\rTeams=\rWeeks=\rColumns=\r") << u"6"_s << u"6"_s << false
+        << true << false;
+    QTest::newRow("other section")
+        << QByteArray("[Export]\rTeams=9\r") << u"6"_s << u"6"_s << false << true << false;
+}
+
+void tst_frmMain::settingsOpen()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, teams);
+    QFETCH(QString, weeks);
+    QFETCH(bool, rows);
+    QFETCH(bool, columns);
+    QFETCH(bool, weekChk);
+
+    if (!file.isNull())
+        writeSettings(file);
+    auto w = openWindow();
+    QCOMPARE(w->txtNumTeams->text(), teams);
+    QCOMPARE(w->txtNumWeeks->text(), weeks);
+    QCOMPARE(w->ChkRows->isChecked(), rows);
+    QCOMPARE(w->chkShuffle->isChecked(), columns);
+    QCOMPARE(w->chkWeeks->isChecked(), weekChk);
+}
+
+void tst_frmMain::settingsClose()
+{
+    {
+        auto w = openWindow();
+        w->close();
+    }
+    QCOMPARE(settingsFile(), QByteArray("[Settings]\rTeams=6\rWeeks=6\rRows=0\rColumns=1\rWeekChk=0\r"));
+
+    // An empty team field is written empty and comes back as the default.
+    {
+        auto w = openWindow();
+        w->txtNumTeams->clear();
+        w->ChkRows->setChecked(true);
+        w->close();
+    }
+    QCOMPARE(settingsFile(), QByteArray("[Settings]\rTeams=\rWeeks=6\rRows=1\rColumns=1\rWeekChk=0\r"));
+    auto w = openWindow();
+    QCOMPARE(w->txtNumTeams->text(), u"6"_s);
+    QVERIFY(w->ChkRows->isChecked());
+}
+
+// Types into the real window, presses its button with the mouse, reads the grid and
+// the view, and checks the settings written on closing.
+void tst_frmMain::createScheduleEndToEnd()
+{
+    auto w = openWindow();
+    QAbstractItemModelTester tester(w->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    ScheduleGrid &grid = w->grid();
+
+    QTest::keyClicks(QApplication::focusWidget(), u"x-6."_s);
+    QCOMPARE(w->txtNumTeams->text(), u"6"_s);
+    QTest::keyClick(w->txtNumTeams, Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), u"7 a"_s);
+    QCOMPARE(w->txtNumWeeks->text(), u"7"_s);
+    QTest::keyClick(w->txtNumWeeks, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w->chkShuffle);
+    QTest::keyClick(w->chkShuffle, Qt::Key_Space);
+    QVERIFY(!w->chkShuffle->isChecked());
+
+    QTest::mouseClick(w->cmdGo, Qt::LeftButton);
+
+    QVERIFY(w->cmdApply->isEnabled());
+    QVERIFY(grid.HasHeading());
+    QCOMPARE(grid.ColumnCount(), 3);
+    QCOMPARE(grid.RowCount(), 7);
+    for (int c = 0; c < 3; ++c)
+        QCOMPARE(grid.Heading(c), QString::number(c + 1));
+    for (qint64 r = 0; r < 7; ++r)
+        QCOMPARE(rowCells(grid, r), kSixTeamRounds[r % 5]);
+
+    // The view shows what the grid holds, sized as the grid says.
+    QTableView *view = w->SSDBGrid1;
+    QVERIFY(view->horizontalHeader()->isVisible());
+    QCOMPARE(view->model()->headerData(1, Qt::Horizontal).toString(), u"2"_s);
+    QCOMPARE(view->model()->rowCount(), 7);
+    for (int c = 0; c < 3; ++c)
+        QCOMPARE(view->columnWidth(c), 191);
+    QCOMPARE(view->rowHeight(6), 22);
+    QCOMPARE(view->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(view->model()->data(view->model()->index(3, 2)).toString(), u"5 - 6"_s);
+
+    // Selecting a row through the grid selects it in the view and the other way round;
+    // the selected row shows the highlight over its gradient, the others their scheme.
+    grid.setListIndex(1);
+    QCOMPARE(view->selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(view->selectionModel()->selectedRows().first().row(), 1);
+    const QImage image = view->viewport()->grab().toImage();
+    const QColor selected = image.pixelColor(1, 22 + 11);
+    QVERIFY(selected == view->palette().color(QPalette::Active, QPalette::Highlight)
+            || selected == view->palette().color(QPalette::Inactive, QPalette::Highlight));
+    QCOMPARE(image.pixelColor(1, 11), gradientLineColour(cellScheme(0), 11, 22));
+    QCOMPARE(image.pixelColor(1, 44 + 11), gradientLineColour(cellScheme(2), 11, 22));
+    QCOMPARE(image.pixelColor(1, 66 + 11), gradientLineColour(cellScheme(3), 11, 22));
+    view->selectRow(4);
+    QCOMPARE(grid.ListIndex(), 4);
+
+    // A second press with an odd count replaces everything; the field keeps its text.
+    w->txtNumTeams->setFocus();
+    QTest::keyClicks(w->txtNumTeams, u"5"_s);
+    QTest::mouseClick(w->cmdGo, Qt::LeftButton);
+    QCOMPARE(w->txtNumTeams->text(), u"5"_s);
+    QCOMPARE(grid.RowCount(), 7);
+    QCOMPARE(rowCells(grid, 0), (QStringList{u"1 - 0"_s, u"2 - 5"_s, u"3 - 4"_s}));
+    QCOMPARE(grid.ListIndex(), -1);
+    QVERIFY(view->selectionModel()->selectedRows().isEmpty());
+
+    w->close();
+    QCOMPARE(settingsFile(), QByteArray("[Settings]\rTeams=5\rWeeks=7\rRows=0\rColumns=0\rWeekChk=0\r"));
+}
+
+// The window hands its start date, off dates, first start time and interval to the
+// generator, and sizes the date column.
+void tst_frmMain::createDatedSchedule()
+{
+    auto w = openWindow();
+    w->chkShuffle->setChecked(false);
+    w->txtNumWeeks->setText(u"3"_s);
+    w->txtFirstWeek->setText(u"3/4/2026"_s);
+    w->ssdbgrid2->addItem(u"3/11/2026"_s);
+    QTest::keyClicks(w->txtInterval, u"30"_s);
+    w->cmdGo->click();
+
+    ScheduleGrid &grid = w->grid();
+    QCOMPARE(grid.ColumnCount(), 4);
+    QCOMPARE(grid.Heading(0), u"Date"_s);
+    QCOMPARE(grid.RowCount(), 4);
+    QCOMPARE(rowCells(grid, 0), (QStringList{QString(), DateText::shortTime(19 * 3600),
+                                             DateText::shortTime(19 * 3600 + 1800),
+                                             DateText::shortTime(20 * 3600)}));
+    QVERIFY(grid.Cell(0, 1).startsWith(u"7:00"_s));
+    QCOMPARE(rowCells(grid, 1), QStringList{u"3/4/2026"_s} + kSixTeamRounds[0]);
+    QCOMPARE(rowCells(grid, 2), QStringList{u"3/18/2026"_s} + kSixTeamRounds[1]);
+    QCOMPARE(rowCells(grid, 3), QStringList{u"3/25/2026"_s} + kSixTeamRounds[2]);
+    for (int c = 0; c < 4; ++c)
+        QCOMPARE(w->SSDBGrid1->columnWidth(c), 118);
+
+    // Twenty dated columns do not fit: the view scrolls sideways.
+    w->txtNumTeams->setText(u"20"_s);
+    w->cmdGo->click();
+    QCOMPARE(grid.ColumnCount(), 11);
+    QCOMPARE(w->SSDBGrid1->columnWidth(0), 100);
+    QCOMPARE(w->SSDBGrid1->columnWidth(10), 55);
+    QCOMPARE(w->SSDBGrid1->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+}
+
+void tst_frmMain::refusedAndIgnoredRequests()
+{
+    testing::ScriptedDialogs dialogs;
+    auto w = openWindow();
+    w->cmdGo->click();
+    QVERIFY(w->cmdApply->isEnabled());
+    const QStringList before = rowCells(w->grid(), 0);
+
+    // Too many teams: a message, and nothing else changes.
+    w->txtNumTeams->setText(u"99999"_s);
+    w->cmdGo->click();
+    QCOMPARE(dialogs.messages.size(), 1);
+    QVERIFY(!dialogs.messages.first().isEmpty());
+    QVERIFY(w->cmdApply->isEnabled());
+    QCOMPARE(w->txtNumTeams->text(), u"99999"_s);
+    QCOMPARE(rowCells(w->grid(), 0), before);
+
+    // No teams: silently nothing.
+    for (const QString &teams : {u"0"_s, QString()}) {
+        w->txtNumTeams->setText(teams);
+        w->cmdGo->click();
+        QCOMPARE(dialogs.messages.size(), 1);
+        QVERIFY(w->cmdApply->isEnabled());
+        QCOMPARE(w->grid().RowCount(), 6);
+        QCOMPARE(rowCells(w->grid(), 0), before);
+    }
+
+    // Before any schedule Export stays disabled through a refusal.
+    auto fresh = openWindow();
+    fresh->txtNumTeams->setText(u"99999"_s);
+    fresh->cmdGo->click();
+    QVERIFY(!fresh->cmdApply->isEnabled());
+    QCOMPARE(dialogs.messages.size(), 2);
+}
+
+QTEST_MAIN(tst_frmMain)
+#include "tst_frmMain.moc"

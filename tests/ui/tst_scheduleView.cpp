@@ -1,0 +1,156 @@
+#include "generator/ScheduleGenerator.h"
+#include "generator/ScheduleGrid.h"
+#include "ui/ScheduleCellDelegate.h"
+#include "ui/ScheduleModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QImage>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace rotamond;
+
+class tst_scheduleView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void modelFollowsTheGrid();
+    void gradientLines_data();
+    void gradientLines();
+    void cellBevelAndClip();
+};
+
+// Every kind of change the generator and other callers make, under the model tester.
+void tst_scheduleView::modelFollowsTheGrid()
+{
+    ScheduleGrid grid;
+    ScheduleModel model(&grid);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+
+    QCOMPARE(model.rowCount(), 0);
+    QCOMPARE(model.columnCount(), 1);
+    QVERIFY(!model.headerData(0, Qt::Horizontal).isValid());
+
+    ScheduleGenerator generator;
+    ScheduleRequest request;
+    request.txtNumTeams = u"6"_s;
+    request.txtNumWeeks = u"7"_s;
+    QCOMPARE(generator.cmdGo_Action(request, grid).status, ScheduleOutcome::Status::Created);
+    QCOMPARE(model.rowCount(), 7);
+    QCOMPARE(model.columnCount(), 3);
+    QCOMPARE(model.headerData(2, Qt::Horizontal).toString(), u"3"_s);
+    QCOMPARE(model.data(model.index(1, 1)).toString(), u"4 - 6"_s);
+    QCOMPARE(model.data(model.index(5, 2)).toString(), u"3 - 4"_s);
+    QVERIFY(!model.data(model.index(0, 0), Qt::EditRole).isValid());
+    QVERIFY(!(model.flags(model.index(0, 0)) & Qt::ItemIsEditable));
+    // A whole generation is one reset of the view, not one per row.
+    QCOMPARE(resets.size(), 1);
+
+    // A dated schedule with a time row and fewer columns.
+    request.txtNumTeams = u"3"_s;
+    request.txtNumWeeks = u"2"_s;
+    request.txtFirstWeek = u"3/4/2026"_s;
+    request.txtInterval = u"15"_s;
+    request.dtFirstStartTime = Date(2026, 3, 4, 19, 0, 0);
+    QCOMPARE(generator.cmdGo_Action(request, grid).status, ScheduleOutcome::Status::Created);
+    QCOMPARE(model.rowCount(), 3);
+    QCOMPARE(model.columnCount(), 3);
+    QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), u"Date"_s);
+    QCOMPARE(model.data(model.index(0, 0)).toString(), QString());
+    QCOMPARE(model.data(model.index(2, 0)).toString(), u"3/11/2026"_s);
+    QCOMPARE(model.data(model.index(2, 2)).toString(), u"2 - 0"_s);
+
+    // Changes outside a generation each reset the view.
+    grid.setCell(1, 1, u"changed"_s);
+    QCOMPARE(model.data(model.index(1, 1)).toString(), u"changed"_s);
+    grid.setHasHeading(false);
+    QVERIFY(!model.headerData(0, Qt::Horizontal).isValid());
+    grid.DeleteAllRows();
+    QCOMPARE(model.rowCount(), 0);
+    grid.setColumnCount(5);
+    grid.AddRow(u"first"_s);
+    QCOMPARE(model.columnCount(), 5);
+    QCOMPARE(model.data(model.index(0, 0)).toString(), u"first"_s);
+    QCOMPARE(model.data(model.index(0, 4)).toString(), QString());
+}
+
+void tst_scheduleView::gradientLines_data()
+{
+    QTest::addColumn<qint64>("row");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QColor>("colour");
+
+    QTest::newRow("even top") << qint64(0) << 0 << QColor(253, 254, 255);
+    QTest::newRow("even 1") << qint64(0) << 1 << QColor(251, 252, 253);
+    QTest::newRow("even 11") << qint64(2) << 11 << QColor(241, 242, 243);
+    QTest::newRow("even 21") << qint64(4) << 21 << QColor(231, 232, 233);
+    QTest::newRow("even bottom") << qint64(0) << 22 << QColor(230, 231, 232);
+    QTest::newRow("odd top") << qint64(1) << 0 << QColor(245, 230, 160);
+    QTest::newRow("odd 1") << qint64(1) << 1 << QColor(244, 229, 159);
+    QTest::newRow("odd 11") << qint64(3) << 11 << QColor(235, 220, 150);
+    QTest::newRow("odd 21") << qint64(5) << 21 << QColor(226, 211, 141);
+    QTest::newRow("odd bottom") << qint64(1) << 22 << QColor(226, 211, 141);
+}
+
+void tst_scheduleView::gradientLines()
+{
+    QFETCH(qint64, row);
+    QFETCH(int, line);
+    QFETCH(QColor, colour);
+    QCOMPARE(gradientLineColour(cellScheme(row), line, 22.0), colour);
+}
+
+// Paints row 0 into the middle band of an image through the delegate and reads pixels:
+// the bevel, the gradient between, and nothing outside the cell.
+void tst_scheduleView::cellBevelAndClip()
+{
+    const QRgb untouched = qRgb(1, 2, 3);
+    const auto paintRow = [&](int row) {
+        QImage image(100, 66, QImage::Format_RGB32);
+        image.fill(untouched);
+        ScheduleGrid grid;
+        grid.AddRow(u""_s);
+        grid.AddRow(u""_s);
+        ScheduleModel model(&grid);
+        ScheduleCellDelegate delegate;
+        QStyleOptionViewItem option;
+        option.rect = QRect(0, 22, 100, 22);
+        QPainter painter(&image);
+        delegate.paint(&painter, option, model.index(row, 0));
+        return image;
+    };
+
+    for (int row : {0, 1}) {
+        const QImage image = paintRow(row);
+        const CellScheme &scheme = cellScheme(row);
+        QCOMPARE(QColor(image.pixel(50, 22)), scheme.light);      // top
+        QCOMPARE(QColor(image.pixel(0, 33)), scheme.light);       // left
+        QCOMPARE(QColor(image.pixel(0, 43)), scheme.light);       // left wins the corner
+        QCOMPARE(QColor(image.pixel(50, 43)), scheme.dark);       // bottom
+        QCOMPARE(QColor(image.pixel(99, 33)), scheme.dark);       // right
+        QCOMPARE(QColor(image.pixel(99, 22)), scheme.light);      // top wins the corner
+        QCOMPARE(QColor(image.pixel(50, 33)), gradientLineColour(scheme, 11, 22));
+        QCOMPARE(QColor(image.pixel(1, 23)), gradientLineColour(scheme, 1, 22));
+        for (int x : {0, 50, 99}) {
+            QCOMPARE(image.pixel(x, 21), untouched);
+            QCOMPARE(image.pixel(x, 44), untouched);
+        }
+    }
+
+    // Rows past the data keep the view's own background.
+    QImage image(10, 10, QImage::Format_RGB32);
+    image.fill(untouched);
+    QPainter painter(&image);
+    QVERIFY(!ScheduleCellDelegate::SSDBGrid1_CellBackgroundPaint(painter, 10, 10, 3, 0, 3));
+    painter.end();
+    QCOMPARE(image.pixel(5, 5), untouched);
+}
+
+QTEST_MAIN(tst_scheduleView)
+#include "tst_scheduleView.moc"
