@@ -7,23 +7,28 @@
 namespace rotamond {
 namespace {
 
-void appendNumber(QByteArray &out, quint32 value)
+// Writes the decimal digits of `value` so that they end at `end`; returns their start.
+char *putNumber(char *end, quint32 value)
 {
-    char buf[12];
-    int n = 0;
     do {
-        buf[n++] = char('0' + value % 10);
+        *--end = char('0' + value % 10);
         value /= 10;
     } while (value > 0);
-    while (n > 0)
-        out.append(buf[--n]);
+    return end;
 }
 
 void appendPairing(QByteArray &out, const Pairing &p)
 {
-    appendNumber(out, p.a);
-    out.append(" - ", 3);
-    appendNumber(out, p.b);
+    // Composed on the stack and appended once: the writers call this for every cell of
+    // schedules with tens of millions of them.
+    char buf[16];
+    char *const end = buf + sizeof buf;
+    char *start = putNumber(end, p.b) - 3;
+    start[0] = ' ';
+    start[1] = '-';
+    start[2] = ' ';
+    start = putNumber(start, p.a);
+    out.append(start, end - start);
 }
 
 } // namespace

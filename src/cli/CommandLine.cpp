@@ -1,0 +1,400 @@
+#include "cli/CommandLine.h"
+
+#include "generator/ScheduleGenerator.h"
+#include "generator/ScheduleGrid.h"
+#include "output/CsvWriter.h"
+#include "output/HtmlWriter.h"
+#include "platform/Clock.h"
+#include "platform/Date.h"
+#include "platform/Random.h"
+
+#include <QCommandLineParser>
+#include <QDate>
+#include <QFileDevice>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTextStream>
+
+#include <optional>
+
+namespace rotamond {
+namespace {
+
+// The width of the main window's grid: column widths (and so the grid) come out the same.
+constexpr int kGridWidth = 573;
+
+const char kUsage[] =
+    "Usage: rotamond-cli --teams N [options]\n"
+    "Builds a round-robin league schedule and writes it as CSV or HTML.\n"
+    "\n"
+    "  --teams N            number of teams (an odd count gets byes against team 0)\n"
+    "  --weeks W            number of weeks (default 6)\n"
+    "  --shuffle-columns    put the games of each round in a random order\n"
+    "  --shuffle-rows       put the rounds in a random order\n"
+    "  --shuffle-repeats    reshuffle the games of a round each time it repeats\n"
+    "  --seed S             seed of the shuffles: the same seed and options give the\n"
+    "                       same schedule\n"
+    "  --start YYYY-MM-DD   date of the first week; adds a Date column\n"
+    "  --off YYYY-MM-DD     a date that the weekly dates skip (repeatable)\n"
+    "  --first-time HH:MM   start time of the first game slot (default: now)\n"
+    "  --interval MINUTES   minutes between game slots; adds a row of slot times\n"
+    "  --format FORMAT      csv (default), csv-spreadsheet or html\n"
+    "  --output FILE        write to FILE (replaced only once complete) instead of\n"
+    "                       standard output\n"
+    "  --locale NAME        locale of the dates and times, e.g. en_US or de_DE\n"
+    "                       (default: the system's)\n"
+    "  --help               show this help\n"
+    "  --version            show the version\n";
+
+enum class Format { Csv, CsvSpreadsheet, Html };
+
+// A failure to report: its message and the exit code.
+struct CliError
+{
+    int code;
+    QString message;
+};
+
+CliError usageError(const QString &message)
+{
+    return {kExitUsage, message};
+}
+
+// Restores the default locale when the run ends, whichever way it ends.
+class DefaultLocaleScope
+{
+public:
+    explicit DefaultLocaleScope(const QLocale &locale) { QLocale::setDefault(locale); }
+    ~DefaultLocaleScope() { QLocale::setDefault(m_saved); }
+    DefaultLocaleScope(const DefaultLocaleScope &) = delete;
+    DefaultLocaleScope &operator=(const DefaultLocaleScope &) = delete;
+
+private:
+    QLocale m_saved;
+};
+
+// A whole number written with digits only; none when the text is anything else or the
+// number does not fit in 64 bits.
+std::optional<quint64> digitsValue(const QString &text)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    if (!digits.match(text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const quint64 value = text.toULongLong(&ok);
+    return ok ? std::optional<quint64>(value) : std::nullopt;
+}
+
+std::optional<CliError> checkNumber(const QString &option, const QString &text,
+                                    quint64 *value = nullptr)
+{
+    const std::optional<quint64> number = digitsValue(text);
+    if (!number) {
+        return usageError(QStringLiteral("invalid value for --%1: '%2' (expected a whole number)")
+                              .arg(option, text));
+    }
+    if (value)
+        *value = *number;
+    return std::nullopt;
+}
+
+// An ISO date (YYYY-MM-DD) that exists in the calendar.
+std::optional<Date> isoDate(const QString &text)
+{
+    static const QRegularExpression iso(QStringLiteral("^([0-9]{4})-([0-9]{2})-([0-9]{2})$"));
+    const QRegularExpressionMatch match = iso.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const int year = match.captured(1).toInt();
+    const int month = match.captured(2).toInt();
+    const int day = match.captured(3).toInt();
+    if (year < 1 || !QDate::isValid(year, month, day))
+        return std::nullopt;
+    return Date(year, month, day);
+}
+
+std::optional<CliError> readDate(const QString &option, const QString &text, Date &date)
+{
+    const std::optional<Date> parsed = isoDate(text);
+    if (!parsed) {
+        return usageError(QStringLiteral("invalid date for --%1: '%2' (expected an existing "
+                                         "date written YYYY-MM-DD)")
+                              .arg(option, text));
+    }
+    date = *parsed;
+    return std::nullopt;
+}
+
+// A locale name Qt knows: an unknown one would silently fall back to the C locale.
+std::optional<QLocale> knownLocale(const QString &name)
+{
+    if (name == u"C" || name == u"POSIX")
+        return QLocale::c();
+    const QLocale locale(name);
+    if (locale.language() == QLocale::C || locale.language() == QLocale::AnyLanguage)
+        return std::nullopt;
+    // "de_XX" would come back as de_DE; a territory that was asked for must be the one given.
+    static const QRegularExpression territory(QStringLiteral("^[A-Za-z]{2,3}[_-]([A-Za-z]{2})$"));
+    const QRegularExpressionMatch match = territory.match(name);
+    if (match.hasMatch()
+        && QLocale::territoryToCode(locale.territory()).compare(match.captured(1),
+                                                                Qt::CaseInsensitive) != 0) {
+        return std::nullopt;
+    }
+    return locale;
+}
+
+struct Options
+{
+    ScheduleRequest request;
+    std::optional<quint64> seed;
+    Format format = Format::Csv;
+    QString outputPath;
+    bool toFile = false;
+};
+
+// Reads everything but the locale-dependent texts, which need the locale set first.
+std::optional<CliError> readOptions(const QCommandLineParser &parser, Options &options,
+                                    QLocale &locale)
+{
+    ScheduleRequest &request = options.request;
+
+    if (!parser.isSet(QStringLiteral("teams")))
+        return usageError(QStringLiteral("--teams is required (see --help)"));
+    quint64 teams = 0;
+    request.txtNumTeams = parser.value(QStringLiteral("teams"));
+    if (auto error = checkNumber(QStringLiteral("teams"), request.txtNumTeams, &teams))
+        return error;
+    if (teams == 0)
+        return usageError(QStringLiteral("--teams must be at least 1"));
+
+    request.txtNumWeeks = parser.isSet(QStringLiteral("weeks"))
+        ? parser.value(QStringLiteral("weeks"))
+        : QStringLiteral("6");
+    if (auto error = checkNumber(QStringLiteral("weeks"), request.txtNumWeeks))
+        return error;
+
+    request.chkShuffle = parser.isSet(QStringLiteral("shuffle-columns"));
+    request.ChkRows = parser.isSet(QStringLiteral("shuffle-rows"));
+    request.chkWeeks = parser.isSet(QStringLiteral("shuffle-repeats"));
+
+    if (parser.isSet(QStringLiteral("seed"))) {
+        quint64 seed = 0;
+        if (auto error = checkNumber(QStringLiteral("seed"), parser.value(QStringLiteral("seed")),
+                                     &seed)) {
+            return error;
+        }
+        options.seed = seed;
+    }
+
+    if (parser.isSet(QStringLiteral("interval"))) {
+        request.txtInterval = parser.value(QStringLiteral("interval"));
+        if (auto error = checkNumber(QStringLiteral("interval"), request.txtInterval))
+            return error;
+    }
+
+    const QString format = parser.value(QStringLiteral("format"));
+    if (format.isEmpty() && !parser.isSet(QStringLiteral("format")))
+        options.format = Format::Csv;
+    else if (format == u"csv")
+        options.format = Format::Csv;
+    else if (format == u"csv-spreadsheet")
+        options.format = Format::CsvSpreadsheet;
+    else if (format == u"html")
+        options.format = Format::Html;
+    else
+        return usageError(QStringLiteral("unknown format '%1' (expected csv, csv-spreadsheet "
+                                         "or html)")
+                              .arg(format));
+
+    if (parser.isSet(QStringLiteral("output"))) {
+        options.toFile = true;
+        options.outputPath = parser.value(QStringLiteral("output"));
+        if (options.outputPath.isEmpty())
+            return usageError(QStringLiteral("--output needs a file name"));
+    }
+
+    if (parser.isSet(QStringLiteral("locale"))) {
+        const QString name = parser.value(QStringLiteral("locale"));
+        const std::optional<QLocale> known = knownLocale(name);
+        if (!known)
+            return usageError(QStringLiteral("unknown locale '%1'").arg(name));
+        locale = *known;
+    } else {
+        locale = QLocale::system();
+    }
+    return std::nullopt;
+}
+
+// The texts the window would hold: dates as short date texts of the (now default) locale.
+std::optional<CliError> readCalendar(const QCommandLineParser &parser, ScheduleRequest &request)
+{
+    if (parser.isSet(QStringLiteral("start"))) {
+        Date start;
+        if (auto error = readDate(QStringLiteral("start"), parser.value(QStringLiteral("start")),
+                                  start)) {
+            return error;
+        }
+        request.txtFirstWeek = start.ShortDate();
+    }
+    for (const QString &text : parser.values(QStringLiteral("off"))) {
+        Date off;
+        if (auto error = readDate(QStringLiteral("off"), text, off))
+            return error;
+        request.offDates << off.ShortDate();
+    }
+
+    const QDateTime now = Clock::now();
+    if (parser.isSet(QStringLiteral("first-time"))) {
+        const QString text = parser.value(QStringLiteral("first-time"));
+        static const QRegularExpression clock(QStringLiteral("^([0-9]{1,2}):([0-9]{2})$"));
+        const QRegularExpressionMatch match = clock.match(text);
+        const int hour = match.hasMatch() ? match.captured(1).toInt() : -1;
+        const int minute = match.hasMatch() ? match.captured(2).toInt() : -1;
+        if (hour < 0 || hour > 23 || minute < 0 || minute > 59) {
+            return usageError(QStringLiteral("invalid time for --first-time: '%1' (expected "
+                                             "HH:MM, 00:00 to 23:59)")
+                                  .arg(text));
+        }
+        const QDate today = now.date();
+        request.dtFirstStartTime = Date(today.year(), today.month(), today.day(), hour, minute);
+    } else {
+        request.dtFirstStartTime = Date::fromQDateTime(now);
+    }
+    return std::nullopt;
+}
+
+bool writeSchedule(const ScheduleGrid &grid, QIODevice &device, Format format, QString *error)
+{
+    switch (format) {
+    case Format::Csv: return CsvWriter::write(grid, device, CsvWriter::Variant::Plain, error);
+    case Format::CsvSpreadsheet:
+        return CsvWriter::write(grid, device, CsvWriter::Variant::SpreadsheetFriendly, error);
+    case Format::Html: return HtmlWriter::write(grid, device, error);
+    }
+    return false;
+}
+
+std::optional<CliError> writeOutput(const ScheduleGrid &grid, const Options &options,
+                                    QIODevice &out)
+{
+    QString error;
+    if (!options.toFile) {
+        bool ok = writeSchedule(grid, out, options.format, &error);
+        if (auto *file = qobject_cast<QFileDevice *>(&out); ok && file && !file->flush()) {
+            ok = false;
+            error = file->errorString();
+        }
+        if (!ok)
+            return CliError{kExitWriteFailed, QStringLiteral("cannot write the schedule: %1").arg(error)};
+        return std::nullopt;
+    }
+
+    // Written beside the target and renamed over it only when complete, so a failure
+    // never leaves a truncated file in place of an existing one.
+    QSaveFile file(options.outputPath);
+    const auto failed = [&options](const QString &reason) {
+        return CliError{kExitWriteFailed,
+                        QStringLiteral("cannot write '%1': %2").arg(options.outputPath, reason)};
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return failed(file.errorString());
+    if (!writeSchedule(grid, file, options.format, &error)) {
+        file.cancelWriting();
+        return failed(error);
+    }
+    if (!file.commit())
+        return failed(file.errorString());
+    return std::nullopt;
+}
+
+void addOptions(QCommandLineParser &parser)
+{
+    const auto valued = [&parser](const char *name, const char *valueName) {
+        parser.addOption(QCommandLineOption(QString::fromLatin1(name), QString(),
+                                            QString::fromLatin1(valueName)));
+    };
+    const auto flag = [&parser](const char *name) {
+        parser.addOption(QCommandLineOption(QString::fromLatin1(name)));
+    };
+    valued("teams", "N");
+    valued("weeks", "W");
+    flag("shuffle-columns");
+    flag("shuffle-rows");
+    flag("shuffle-repeats");
+    valued("seed", "S");
+    valued("start", "YYYY-MM-DD");
+    valued("off", "YYYY-MM-DD");
+    valued("first-time", "HH:MM");
+    valued("interval", "MINUTES");
+    valued("format", "FORMAT");
+    valued("output", "FILE");
+    valued("locale", "NAME");
+    flag("help");
+    flag("version");
+}
+
+std::optional<CliError> run(const QStringList &arguments, QIODevice &out)
+{
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    addOptions(parser);
+    // The parser expects the program name first.
+    if (!parser.parse(QStringList{QStringLiteral("rotamond-cli")} + arguments))
+        return usageError(parser.errorText());
+    if (!parser.positionalArguments().isEmpty()) {
+        return usageError(
+            QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
+    }
+
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("version"))) {
+        const QByteArray text = parser.isSet(QStringLiteral("help"))
+            ? QByteArray(kUsage)
+            : QByteArray("rotamond-cli " ROTAMOND_VERSION "\n");
+        if (out.write(text) != text.size())
+            return CliError{kExitWriteFailed, out.errorString()};
+        return std::nullopt;
+    }
+
+    Options options;
+    QLocale locale;
+    if (auto error = readOptions(parser, options, locale))
+        return error;
+
+    const DefaultLocaleScope localeScope(locale);
+    if (auto error = readCalendar(parser, options.request))
+        return error;
+
+    ScheduleGenerator generator;
+    if (options.seed) {
+        const quint64 seed = *options.seed;
+        generator.setRandomFactory([seed] { return Random(seed); });
+    }
+    ScheduleGrid grid;
+    grid.setWidth(kGridWidth);
+    const ScheduleOutcome outcome = generator.cmdGo_Action(options.request, grid);
+    switch (outcome.status) {
+    case ScheduleOutcome::Status::Created: break;
+    case ScheduleOutcome::Status::Refused: return usageError(outcome.message);
+    case ScheduleOutcome::Status::Ignored:
+        return usageError(QStringLiteral("no schedule was made for %1 teams")
+                              .arg(options.request.txtNumTeams));
+    }
+    return writeOutput(grid, options, out);
+}
+
+} // namespace
+
+int runCli(const QStringList &arguments, QIODevice &out, QTextStream &err)
+{
+    const std::optional<CliError> error = run(arguments, out);
+    if (!error)
+        return kExitOk;
+    QString message = error->message;
+    err << "rotamond-cli: " << message.replace(u'\n', u' ') << '\n';
+    err.flush();
+    return error->code;
+}
+
+} // namespace rotamond

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QStringList>
+
+class QIODevice;
+class QTextStream;
+
+namespace rotamond {
+
+// Exit codes of rotamond-cli.
+enum CliExit {
+    kExitOk = 0,
+    kExitWriteFailed = 1, // the schedule could not be written
+    kExitUsage = 2,       // bad usage or a bad value; nothing was written
+};
+
+// Runs rotamond-cli with `arguments` (without the program name): builds the schedule
+// the main window would build from the same values and writes it to `out`, or to the
+// file named by --output. Problems go to `err` as one line starting "rotamond-cli: ".
+// The default locale is set for the run and restored afterwards.
+int runCli(const QStringList &arguments, QIODevice &out, QTextStream &err);
+
+} // namespace rotamond

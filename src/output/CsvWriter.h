@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+class QIODevice;
+
+namespace rotamond {
+
+class ScheduleGrid;
+
+// Writes the rows of a schedule grid as comma-separated values in UTF-8: one line per
+// row, every line (the last too) ended by "\n", no heading line, no quoting. The
+// spreadsheet-friendly variant puts an apostrophe before every field, empty ones
+// included, so that spreadsheets take each cell as literal text.
+class CsvWriter
+{
+public:
+    enum class Variant { Plain, SpreadsheetFriendly };
+
+    // Streams into `device`, which must be open for writing. Returns false (and the
+    // reason in `error`) when the device did not take every byte.
+    static bool write(const ScheduleGrid &grid, QIODevice &device, Variant variant,
+                      QString *error = nullptr);
+};
+
+} // namespace rotamond

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+class QIODevice;
+
+namespace rotamond {
+
+class ScheduleGrid;
+
+// The web address behind the footer link of the HTML export.
+inline constexpr char kMakerWebAddress[] = "https://rotamond.example.org/";
+
+// Writes a schedule grid as a small HTML document on a single line, with no line
+// terminator: a bordered table with a caption, the column headings, one table row per
+// grid row and a footer link. Texts are written unchanged (readers of these files rely
+// on that); an empty cell shows as "-".
+class HtmlWriter
+{
+public:
+    // Streams into `device`, which must be open for writing. Returns false (and the
+    // reason in `error`) when the device did not take every byte.
+    static bool write(const ScheduleGrid &grid, QIODevice &device, QString *error = nullptr);
+};
+
+} // namespace rotamond

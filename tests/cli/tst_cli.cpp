@@ -1,0 +1,284 @@
+#include "cli/CommandLine.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace rotamond;
+
+namespace {
+
+struct Run
+{
+    int code = -1;
+    QByteArray out;
+    QString err;
+};
+
+Run runWith(const QStringList &arguments)
+{
+    Run run;
+    QBuffer out(&run.out);
+    out.open(QIODevice::WriteOnly);
+    QTextStream err(&run.err);
+    run.code = runCli(arguments, out, err);
+    return run;
+}
+
+QStringList args(const char *line)
+{
+    return QString::fromUtf8(line).split(u' ', Qt::SkipEmptyParts);
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+bool writeFile(const QString &path, const QByteArray &data)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+const QByteArray kSixTeams = "1 - 6,2 - 5,3 - 4\n"
+                             "1 - 5,4 - 6,2 - 3\n"
+                             "1 - 4,3 - 5,2 - 6\n"
+                             "1 - 3,2 - 4,5 - 6\n"
+                             "1 - 2,3 - 6,4 - 5\n";
+
+const QByteArray kFiveTeams = "1 - 0,2 - 5,3 - 4\n"
+                              "1 - 5,4 - 0,2 - 3\n"
+                              "1 - 4,3 - 5,2 - 0\n"
+                              "1 - 3,2 - 4,5 - 0\n"
+                              "1 - 2,3 - 0,4 - 5\n";
+
+} // namespace
+
+class CliTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void schedules_data()
+    {
+        QTest::addColumn<QString>("arguments");
+        QTest::addColumn<QByteArray>("expected");
+
+        // Six weeks by default: the five rounds, then the first again.
+        QTest::newRow("6 teams") << QStringLiteral("--teams 6")
+                                 << kSixTeams + "1 - 6,2 - 5,3 - 4\n";
+        QTest::newRow("5 teams, byes") << QStringLiteral("--teams 5 --weeks 5") << kFiveTeams;
+        QTest::newRow("0 weeks") << QStringLiteral("--teams 6 --weeks 0") << QByteArray();
+        QTest::newRow("spreadsheet") << QStringLiteral("--teams 4 --weeks 2 --format csv-spreadsheet")
+                                     << QByteArray("'1 - 4,'2 - 3\n'1 - 3,'2 - 4\n");
+        QTest::newRow("html")
+            << QStringLiteral("--teams 2 --weeks 1 --format html")
+            << QByteArray("<head><title>Rotamond</title></head><TABLE BORDER=1><CAPTION>Rotamond"
+                          "</CAPTION><TR><TH>1<TR><TD ALIGN=CENTER>1 - 2</TABLE><P></P><p>Powered "
+                          "by <a href=\"https://rotamond.example.org/\">Quillmere Software, LLC"
+                          "</a>.</p>");
+
+        // Off dates are skipped; an off date on the start itself does not move week 1.
+        QTest::newRow("start and off dates, en_US")
+            << QStringLiteral("--teams 4 --weeks 4 --start 2026-01-05 --off 2026-01-05 "
+                              "--off 2026-01-12 --off 2026-01-19 --locale en_US")
+            << QByteArray("1/5/2026,1 - 4,2 - 3\n1/26/2026,1 - 3,2 - 4\n"
+                          "2/2/2026,1 - 2,3 - 4\n2/9/2026,1 - 4,2 - 3\n");
+        QTest::newRow("start and off dates, de_DE")
+            << QStringLiteral("--teams 4 --weeks 3 --start 2026-12-28 --off 2027-01-04 --locale de_DE")
+            << QByteArray("28.12.2026,1 - 4,2 - 3\n11.01.2027,1 - 3,2 - 4\n"
+                          "18.01.2027,1 - 2,3 - 4\n");
+        // Off dates mean nothing without a start date, as in the window.
+        QTest::newRow("off dates, undated")
+            << QStringLiteral("--teams 4 --weeks 1 --off 2026-01-12 --locale en_US")
+            << QByteArray("1 - 4,2 - 3\n");
+
+        QTest::newRow("time row, en_US")
+            << QStringLiteral("--teams 6 --weeks 1 --start 2026-01-05 --first-time 23:00 "
+                              "--interval 90 --locale en_US")
+            << QByteArray(",11:00 PM,12:30 AM,2:00 AM\n1/5/2026,1 - 6,2 - 5,3 - 4\n");
+        QTest::newRow("time row, de_DE")
+            << QStringLiteral("--teams 6 --weeks 1 --start 2026-01-05 --first-time 23:00 "
+                              "--interval 90 --locale de_DE")
+            << QByteArray(",23:00,00:30,02:00\n05.01.2026,1 - 6,2 - 5,3 - 4\n");
+        QTest::newRow("time row, undated, interval 0")
+            << QStringLiteral("--teams 4 --weeks 1 --first-time 7:05 --interval 0 --locale de_DE")
+            << QByteArray("07:05,07:05\n1 - 4,2 - 3\n");
+    }
+
+    void schedules()
+    {
+        QFETCH(QString, arguments);
+        QFETCH(QByteArray, expected);
+        const Run run = runWith(arguments.split(u' '));
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.code, int(kExitOk));
+        QCOMPARE(run.out, expected);
+    }
+
+    void seedMakesShufflesReproducible()
+    {
+        const QStringList shuffled =
+            args("--teams 10 --weeks 30 --shuffle-columns --shuffle-rows --shuffle-repeats");
+        const Run first = runWith(shuffled + args("--seed 42"));
+        const Run again = runWith(shuffled + args("--seed 42"));
+        const Run other = runWith(shuffled + args("--seed 43"));
+        QCOMPARE(first.code, int(kExitOk));
+        QCOMPARE(first.out.count('\n'), 30);
+        QCOMPARE(again.out, first.out);
+        QVERIFY(other.out != first.out);
+        QVERIFY(first.out != runWith(args("--teams 10 --weeks 30")).out);
+    }
+
+    void helpAndVersion()
+    {
+        const Run version = runWith({QStringLiteral("--version")});
+        QCOMPARE(version.code, int(kExitOk));
+        QCOMPARE(version.out, QByteArray("rotamond-cli 1.5.0\n"));
+        const Run help = runWith(args("--teams 6 --help"));
+        QCOMPARE(help.code, int(kExitOk));
+        QVERIFY(help.out.startsWith("Usage: rotamond-cli --teams N"));
+        QVERIFY(help.out.contains("--shuffle-repeats"));
+    }
+
+    void errors_data()
+    {
+        QTest::addColumn<QString>("arguments");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("unknown option") << QStringLiteral("--teams 6 --colour red") << QStringLiteral("colour");
+        QTest::newRow("unexpected argument") << QStringLiteral("--teams 6 extra") << QStringLiteral("extra");
+        QTest::newRow("no teams") << QStringLiteral("--weeks 3") << QStringLiteral("--teams");
+        QTest::newRow("missing value") << QStringLiteral("--weeks 3 --teams") << QStringLiteral("teams");
+        QTest::newRow("teams not a number") << QStringLiteral("--teams six") << QStringLiteral("six");
+        QTest::newRow("teams with trailing text") << QStringLiteral("--teams 6x") << QStringLiteral("6x");
+        QTest::newRow("teams too large for 64 bits")
+            << QStringLiteral("--teams 99999999999999999999999") << QStringLiteral("--teams");
+        QTest::newRow("0 teams") << QStringLiteral("--teams 0") << QStringLiteral("at least 1");
+        QTest::newRow("too many teams") << QStringLiteral("--teams 9999") << QStringLiteral("9998");
+        QTest::newRow("too many cells")
+            << QStringLiteral("--teams 9998 --weeks 10000 --start 2026-01-05 --interval 30")
+            << QStringLiteral("too large");
+        QTest::newRow("negative weeks") << QStringLiteral("--teams 6 --weeks -1") << QStringLiteral("--weeks");
+        QTest::newRow("interval not a number") << QStringLiteral("--teams 6 --interval 1h") << QStringLiteral("--interval");
+        QTest::newRow("seed not a number") << QStringLiteral("--teams 6 --seed abc") << QStringLiteral("--seed");
+        QTest::newRow("30 February") << QStringLiteral("--teams 6 --start 2026-02-30") << QStringLiteral("2026-02-30");
+        QTest::newRow("29 February, no leap year") << QStringLiteral("--teams 6 --start 2025-02-29") << QStringLiteral("2025-02-29");
+        QTest::newRow("date not ISO") << QStringLiteral("--teams 6 --start 5/1/2026") << QStringLiteral("YYYY-MM-DD");
+        QTest::newRow("impossible off date")
+            << QStringLiteral("--teams 6 --start 2026-01-05 --off 2026-13-01") << QStringLiteral("--off");
+        QTest::newRow("first time 24:00") << QStringLiteral("--teams 6 --first-time 24:00") << QStringLiteral("24:00");
+        QTest::newRow("first time 7pm") << QStringLiteral("--teams 6 --first-time 7pm") << QStringLiteral("--first-time");
+        QTest::newRow("unknown format") << QStringLiteral("--teams 6 --format xml") << QStringLiteral("xml");
+        QTest::newRow("unknown locale") << QStringLiteral("--teams 6 --locale xx_YY") << QStringLiteral("xx_YY");
+        QTest::newRow("unknown territory") << QStringLiteral("--teams 6 --locale de_XX") << QStringLiteral("de_XX");
+        QTest::newRow("empty output name") << QStringLiteral("--teams 6 --output=") << QStringLiteral("--output");
+    }
+
+    void errors()
+    {
+        QFETCH(QString, arguments);
+        QFETCH(QString, message);
+        const Run run = runWith(arguments.split(u' '));
+        QCOMPARE(run.code, int(kExitUsage));
+        QVERIFY2(run.err.startsWith(u"rotamond-cli: "), qPrintable(run.err));
+        QCOMPARE(run.err.count(u'\n'), 1);
+        QVERIFY(run.err.endsWith(u'\n'));
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QCOMPARE(run.out, QByteArray());
+    }
+
+    void outputFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("schedule.csv"));
+        QVERIFY(writeFile(path, QByteArray(100000, 'x')));
+        // An existing file is replaced completely.
+        const Run run = runWith(args("--teams 6 --weeks 5 --output") << path);
+        QCOMPARE(run.code, int(kExitOk));
+        QCOMPARE(run.out, QByteArray());
+        QCOMPARE(readAll(path), kSixTeams);
+        // A refused request touches no file.
+        QCOMPARE(runWith(args("--teams 0 --output") << path).code, int(kExitUsage));
+        QCOMPARE(readAll(path), kSixTeams);
+    }
+
+    void unwritableOutputLeavesFilesIntact()
+    {
+        QTemporaryDir dir;
+        // A path below a regular file cannot be created, whoever runs the test.
+        const QString blocker = dir.filePath(QStringLiteral("not-a-folder"));
+        QVERIFY(writeFile(blocker, "keep me\n"));
+        const Run run = runWith(args("--teams 6 --output") << blocker + QStringLiteral("/out.csv"));
+        QCOMPARE(run.code, int(kExitWriteFailed));
+        QVERIFY2(run.err.startsWith(u"rotamond-cli: cannot write"), qPrintable(run.err));
+        QCOMPARE(run.err.count(u'\n'), 1);
+        QCOMPARE(readAll(blocker), QByteArray("keep me\n"));
+    }
+
+    // A write that fails halfway (a full disk, here a file size limit, which binds root
+    // too) must leave the earlier file as it was, with no stray temporary file beside it.
+    void failedWriteKeepsExistingFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("schedule.csv"));
+        QVERIFY(writeFile(path, "earlier schedule\n"));
+
+        rlimit saved{};
+        QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
+        rlimit limited = saved;
+        limited.rlim_cur = 64 * 1024;
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        QVERIFY(setrlimit(RLIMIT_FSIZE, &limited) == 0);
+        const Run run = runWith(args("--teams 400 --weeks 400 --output") << path);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+
+        QCOMPARE(run.code, int(kExitWriteFailed));
+        QVERIFY2(run.err.startsWith(u"rotamond-cli: cannot write"), qPrintable(run.err));
+        QCOMPARE(readAll(path), QByteArray("earlier schedule\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("schedule.csv")});
+    }
+
+    void executable()
+    {
+        QProcess process;
+        process.start(QStringLiteral(ROTAMOND_CLI_PATH), args("--teams 6 --weeks 5"));
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), int(kExitOk));
+        QCOMPARE(process.readAllStandardOutput(), kSixTeams);
+        QCOMPARE(process.readAllStandardError(), QByteArray());
+
+        process.start(QStringLiteral(ROTAMOND_CLI_PATH), args("--teams 6 --start 2026-02-30"));
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), int(kExitUsage));
+        QCOMPARE(process.readAllStandardOutput(), QByteArray());
+        const QByteArray err = process.readAllStandardError();
+        QVERIFY2(err.startsWith("rotamond-cli: ") && err.count('\n') == 1, err.constData());
+
+        // A full standard output is a failure, not a silent success.
+        if (QFile::exists(QStringLiteral("/dev/full"))) {
+            process.setStandardOutputFile(QStringLiteral("/dev/full"));
+            process.start(QStringLiteral(ROTAMOND_CLI_PATH), args("--teams 6"));
+            QVERIFY(process.waitForFinished(60000));
+            QCOMPARE(process.exitCode(), int(kExitWriteFailed));
+            QVERIFY(process.readAllStandardError().startsWith("rotamond-cli: cannot write"));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(CliTest)
+#include "tst_cli.moc"
