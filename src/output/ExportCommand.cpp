@@ -1,7 +1,9 @@
 #include "output/ExportCommand.h"
 
 #include "generator/ScheduleGrid.h"
+#include "output/CsvWriter.h"
 #include "output/FileTypes1.h"
+#include "output/HtmlWriter.h"
 #include "output/frmExport.h"
 #include "platform/Dialogs.h"
 
@@ -10,47 +12,6 @@
 namespace rotamond {
 
 namespace {
-
-// Interim writers until the shared CSV/HTML writers land.
-bool writeCsv(const ScheduleGrid &grid, QIODevice &out, bool spreadsheetFriendly)
-{
-    QByteArray line;
-    for (qint64 r = 0; r < grid.RowCount(); ++r) {
-        line.clear();
-        for (int c = 0; c < grid.ColumnCount(); ++c) {
-            if (spreadsheetFriendly)
-                line.append('\'');
-            grid.appendCellUtf8(r, c, line);
-            if (c < grid.ColumnCount() - 1)
-                line.append(',');
-        }
-        line.append('\n');
-        if (out.write(line) != line.size())
-            return false;
-    }
-    return true;
-}
-
-bool writeHtml(const ScheduleGrid &grid, QIODevice &out)
-{
-    QByteArray doc("<head><title>Rotamond</title></head>"
-                   "<TABLE BORDER=1><CAPTION>Rotamond</CAPTION><TR>");
-    for (int c = 0; c < grid.ColumnCount(); ++c)
-        doc.append("<TH>").append(grid.Heading(c).toUtf8());
-    for (qint64 r = 0; r < grid.RowCount(); ++r) {
-        doc.append("<TR>");
-        for (int c = 0; c < grid.ColumnCount(); ++c) {
-            doc.append("<TD ALIGN=CENTER>");
-            const qsizetype before = doc.size();
-            grid.appendCellUtf8(r, c, doc);
-            if (doc.size() == before)
-                doc.append('-');
-        }
-    }
-    doc.append("</TABLE><P></P><p>Powered by <a href=\"https://rotamond.example.org/\">"
-               "Quillmere Software, LLC</a>.</p>");
-    return out.write(doc) == doc.size();
-}
 
 const QString kCreateError = QStringLiteral("Error creating file.");
 const QString kWriteError = QStringLiteral("Error writing file.");
@@ -91,7 +52,9 @@ void ExportCommand::exportCsv(bool spreadsheetFriendly)
     if (path.isEmpty())
         return;
     save(path, [&](QIODevice &out) {
-        const bool ok = writeCsv(m_grid, out, spreadsheetFriendly);
+        const bool ok = CsvWriter::write(m_grid, out,
+                                         spreadsheetFriendly ? CsvWriter::Variant::SpreadsheetFriendly
+                                                             : CsvWriter::Variant::Plain);
         // The rows were walked in turn; the last one stays selected.
         m_grid.setListIndex(m_grid.LastIndex());
         return ok;
@@ -104,7 +67,7 @@ void ExportCommand::ExportHTML()
         m_parent, QStringLiteral("ScheduleExport.html"), FileTypes1::HTML().filter());
     if (path.isEmpty())
         return;
-    save(path, [&](QIODevice &out) { return writeHtml(m_grid, out); });
+    save(path, [&](QIODevice &out) { return HtmlWriter::write(m_grid, out); });
 }
 
 bool ExportCommand::save(const QString &path, const std::function<bool(QIODevice &)> &write)
