@@ -1,0 +1,76 @@
+#include "ui/QtDialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+
+namespace rotamond {
+
+QString QtDialogs::filterExtension(const QString &filter)
+{
+    const qsizetype star = filter.indexOf(QStringLiteral("*."));
+    if (star < 0)
+        return {};
+    const qsizetype begin = star + 2;
+    qsizetype end = begin;
+    while (end < filter.size() && (filter.at(end).isLetterOrNumber() || filter.at(end) == u'_'))
+        ++end;
+    return filter.mid(begin, end - begin);
+}
+
+QString QtDialogs::withFilterExtension(const QString &path, const QString &filter)
+{
+    const QString extension = filterExtension(filter);
+    if (path.isEmpty() || extension.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+        return path;
+    return path.endsWith(u'.') ? path + extension : path + u'.' + extension;
+}
+
+QString QtDialogs::getSaveFileName(QWidget *parent, const QString &proposedName,
+                                   const QString &filter)
+{
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(filter);
+    // The dialog adds the extension itself, so its overwrite question names the file
+    // that will really be written.
+    dialog.setDefaultSuffix(filterExtension(filter));
+    dialog.selectFile(proposedName);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    const QStringList files = dialog.selectedFiles();
+    // Native dialogs may ignore the default suffix.
+    return files.isEmpty() ? QString() : withFilterExtension(files.first(), filter);
+}
+
+void QtDialogs::message(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text,
+                    QMessageBox::Ok, parent);
+    // Messages can quote file names and error texts: never read them as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+int QtDialogs::execModal(QDialog *dialog)
+{
+    return dialog->exec();
+}
+
+bool QtDialogs::pageSetup(QPrinter *printer)
+{
+    QPageSetupDialog dialog(printer, QApplication::activeWindow());
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtDialogs::printDialog(QPrinter *printer, QWidget *parent)
+{
+    QPrintDialog dialog(printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace rotamond

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+
+namespace rotamond {
+
+// The dialog seam answered by Qt's own dialogs; installed by the application.
+class QtDialogs final : public Dialogs
+{
+public:
+    QString getSaveFileName(QWidget *parent, const QString &proposedName,
+                            const QString &filter) override;
+    void message(QWidget *parent, const QString &text) override;
+    int execModal(QDialog *dialog) override;
+    bool pageSetup(QPrinter *printer) override;
+    bool printDialog(QPrinter *printer, QWidget *parent) override;
+
+    // The extension of the first pattern of a name filter: "csv" for "CSV (*.csv)",
+    // empty when the filter names none.
+    static QString filterExtension(const QString &filter);
+
+    // `path` with the filter's extension added when its file name has none.
+    static QString withFilterExtension(const QString &path, const QString &filter);
+};
+
+} // namespace rotamond
