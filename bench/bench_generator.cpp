@@ -76,6 +76,13 @@ void BM_GenerateLargest(benchmark::State &state)
 }
 BENCHMARK(BM_GenerateLargest)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The most rows allowed: 2 teams for 50,000,000 weeks, one cell a row.
+void BM_GenerateLongest(benchmark::State &state)
+{
+    run(state, request(2, 50'000'000));
+}
+BENCHMARK(BM_GenerateLongest)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -300,7 +300,7 @@ ScheduleOutcome ScheduleGenerator::cmdGo_Action(const ScheduleRequest &request,
     // The rounds. Their pairings are made when a week row first shows them, straight
     // into the grid's pool; a round that no week shows stays a number.
     const qint64 shownRounds = std::min(W, R);
-    const qint64 reshuffles = request.chkWeeks ? std::max<qint64>(0, W - R) : 0;
+    const qint64 reshuffles = request.chkWeeks && P > 1 ? std::max<qint64>(0, W - R) : 0;
     grid.reserve((shownRounds + 1 + reshuffles) * P, W);
 
     auto set = std::make_shared<RoundSet>();
@@ -362,9 +362,12 @@ ScheduleOutcome ScheduleGenerator::cmdGo_Action(const ScheduleRequest &request,
         if (round.offset == Weeks::kNotShown)
             materialize(round);
         if (repeat) {
-            std::copy_n(grid.pairingsAt(round.offset), P, games.begin());
-            random.Shuffle(games.begin(), games.end());
-            round.offset = grid.addPairings(games.data(), int(P));
+            // A single game has one order only: nothing new to store.
+            if (P > 1) {
+                std::copy_n(grid.pairingsAt(round.offset), P, games.begin());
+                random.Shuffle(games.begin(), games.end());
+                round.offset = grid.addPairings(games.data(), int(P));
+            }
             round.trailingComma = true;
             lastReshuffle = round.offset;
         }

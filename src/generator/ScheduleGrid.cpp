@@ -31,6 +31,21 @@ void appendPairing(QByteArray &out, const Pairing &p)
     out.append(start, end - start);
 }
 
+// A big schedule is written once from end to end: large pages spare most of the page
+// faults that otherwise dominate filling it.
+void adviseLargePages([[maybe_unused]] const void *data, [[maybe_unused]] size_t bytes)
+{
+#ifdef Q_OS_LINUX
+    constexpr quintptr kPage = 2 * 1024 * 1024;
+    const auto begin = quintptr(data);
+    const quintptr alignedBegin = (begin + kPage - 1) & ~(kPage - 1);
+    const quintptr end = begin + bytes;
+    if (end > alignedBegin + kPage)
+        madvise(reinterpret_cast<void *>(alignedBegin), (end - alignedBegin) & ~(kPage - 1),
+                MADV_HUGEPAGE);
+#endif
+}
+
 } // namespace
 
 ScheduleGrid::ScheduleGrid(QObject *parent)
@@ -210,20 +225,12 @@ void ScheduleGrid::reserve(qint64 pairings, qint64 rows)
 {
     if (pairings > 0) {
         m_pool->reserve(m_pool->size() + size_t(pairings));
-#ifdef Q_OS_LINUX
-        // A big pool is written once from end to end: large pages spare most of the
-        // page faults that dominate filling it.
-        constexpr quintptr kPage = 2 * 1024 * 1024;
-        const auto begin = quintptr(m_pool->data());
-        const auto end = begin + m_pool->capacity() * sizeof(Pairing);
-        const quintptr alignedBegin = (begin + kPage - 1) & ~(kPage - 1);
-        if (end > alignedBegin + kPage)
-            madvise(reinterpret_cast<void *>(alignedBegin), (end - alignedBegin) & ~(kPage - 1),
-                    MADV_HUGEPAGE);
-#endif
+        adviseLargePages(m_pool->data(), m_pool->capacity() * sizeof(Pairing));
     }
-    if (rows > 0)
+    if (rows > 0) {
         m_rows.reserve(m_rows.size() + size_t(rows));
+        adviseLargePages(m_rows.data(), m_rows.capacity() * sizeof(Row));
+    }
 }
 
 void ScheduleGrid::addRoundRow(quint32 offset, bool dated, qint32 dayNumber)

@@ -21,9 +21,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QScrollBar>
 #include <QShortcut>
-#include <QStyle>
 #include <QTableView>
 #include <QTimeEdit>
 

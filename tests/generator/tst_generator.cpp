@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QMap>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
@@ -94,6 +95,7 @@ class TestGenerator : public QObject
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
+    void wholeSchedule();
     void roundTables_data();
     void roundTables();
     void everyPairMeetsOnce();
@@ -110,6 +112,8 @@ private slots:
     void twoTeamsNeverChange();
     void datedRows_data();
     void datedRows();
+    void offDatesIgnoreCase_data();
+    void offDatesIgnoreCase();
     void timeRow_data();
     void timeRow();
     void timeRowWithoutStartTime();
@@ -121,9 +125,43 @@ private slots:
     void zeroWeeks();
     void onlyShownRoundsAreStored();
     void oneRandomSourcePerGeneration();
+    void viewsResetOncePerGeneration();
     void passDate_data();
     void passDate();
 };
+
+void TestGenerator::wholeSchedule()
+{
+    // 5 teams, 4 dated weeks, slots every 30 minutes from 7:00 PM.
+    ScheduleGenerator gen;
+    ScheduleGrid grid;
+    ScheduleRequest r = request(u"5"_s, u"4"_s);
+    r.txtFirstWeek = u"3/1/2026"_s;
+    r.txtInterval = u"30"_s;
+    r.dtFirstStartTime = Date(2026, 7, 9, 19, 0, 0);
+    QCOMPARE(generate(gen, r, grid).status, Status::Created);
+    QVERIFY(grid.HasHeading());
+    QCOMPARE(headingTexts(grid), (QStringList{u"Date"_s, u"1"_s, u"2"_s, u"3"_s}));
+    const QList<QStringList> expected{
+        {QString(), u"7:00 PM"_s, u"7:30 PM"_s, u"8:00 PM"_s},
+        {u"3/1/2026"_s, u"1 - 0"_s, u"2 - 5"_s, u"3 - 4"_s},
+        {u"3/8/2026"_s, u"1 - 5"_s, u"4 - 0"_s, u"2 - 3"_s},
+        {u"3/15/2026"_s, u"1 - 4"_s, u"3 - 5"_s, u"2 - 0"_s},
+        {u"3/22/2026"_s, u"1 - 3"_s, u"2 - 4"_s, u"5 - 0"_s},
+    };
+    QCOMPARE(grid.RowCount(), expected.size());
+    for (qsizetype row = 0; row < expected.size(); ++row) {
+        QCOMPARE(cells(grid, row), expected.at(row));
+        QByteArray utf8; // the writers' path gives the same texts
+        for (int c = 0; c < grid.ColumnCount(); ++c) {
+            utf8.clear();
+            grid.appendCellUtf8(row, c, utf8);
+            QCOMPARE(QString::fromUtf8(utf8), expected.at(row).at(c));
+        }
+    }
+    QCOMPARE(grid.ColumnWidths(), u"118,118,118,118"_s);
+    QVERIFY(!grid.ScrollBarHorizontal());
+}
 
 void TestGenerator::roundTables_data()
 {
@@ -489,6 +527,39 @@ void TestGenerator::datedRows()
     QCOMPARE(cells(undated, 0), kSix[0]);
 }
 
+void TestGenerator::offDatesIgnoreCase_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("off");
+    QTest::addColumn<QStringList>("dates");
+    // A numeric short date with a word in it, and one with month names.
+    QTest::newRow("bg_BG") << QLocale(QLocale::Bulgarian, QLocale::Bulgaria) << u"5.01.2026 г."_s
+                           << u"12.01.2026 Г."_s
+                           << QStringList{u"5.01.2026 г."_s, u"19.01.2026 г."_s};
+    QTest::newRow("C") << QLocale::c() << u"5 Jan 2026"_s << u"12 JAN 2026"_s
+                       << QStringList{u"5 Jan 2026"_s, u"19 Jan 2026"_s};
+}
+
+void TestGenerator::offDatesIgnoreCase()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, start);
+    QFETCH(QString, off);
+    QFETCH(QStringList, dates);
+    QLocale::setDefault(locale);
+    ScheduleGenerator gen;
+    ScheduleGrid grid;
+    ScheduleRequest r = request(u"2"_s, u"2"_s);
+    r.txtFirstWeek = start;
+    r.offDates = {off};
+    const ScheduleOutcome outcome = generate(gen, r, grid);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QCOMPARE(outcome.status, Status::Created);
+    QCOMPARE(grid.Cell(0, 0), dates.at(0));
+    QCOMPARE(grid.Cell(1, 0), dates.at(1));
+}
+
 void TestGenerator::timeRow_data()
 {
     QTest::addColumn<QString>("teams");
@@ -742,6 +813,23 @@ void TestGenerator::oneRandomSourcePerGeneration()
     made = 0;
     gen.cmdGo_Action(r, grid);
     QCOMPARE(snapshot(grid), first);
+}
+
+void TestGenerator::viewsResetOncePerGeneration()
+{
+    ScheduleGenerator gen;
+    ScheduleGrid grid;
+    QSignalSpy about(&grid, &ScheduleGrid::aboutToChange);
+    QSignalSpy changed(&grid, &ScheduleGrid::changed);
+    ScheduleRequest r = request(u"8"_s, u"20"_s);
+    r.txtInterval = u"10"_s;
+    QCOMPARE(generate(gen, r, grid).status, Status::Created);
+    QCOMPARE(about.size(), 1);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(generate(gen, request(u"0"_s, u"20"_s), grid).status, Status::Ignored);
+    QCOMPARE(generate(gen, request(u"-1"_s, u"20"_s), grid).status, Status::Refused);
+    QCOMPARE(about.size(), 1);
+    QCOMPARE(changed.size(), 1);
 }
 
 void TestGenerator::passDate_data()

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -301,6 +302,17 @@ void tst_frmMain::minimumSize()
     QVERIFY(w->height() >= 520);
     QCOMPARE(w->content->size(), QSize(965, 520));
     QCOMPARE(w->cmdGo->geometry(), QRect(756, 478, 189, 22));
+
+    // A menu bar inside the window comes on top of the content area, not out of it.
+    frmMain withMenu;
+    withMenu.menuBar()->addMenu(u"File"_s)->addAction(u"Print"_s);
+    withMenu.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&withMenu));
+    QCOMPARE(withMenu.content->size(), QSize(965, 520));
+    withMenu.resize(500, 300);
+    QCoreApplication::processEvents();
+    QCOMPARE(withMenu.content->size(), QSize(965, 520));
+    QCOMPARE(withMenu.SSDBGrid1->geometry(), QRect(20, 145, 573, 355));
 }
 
 void tst_frmMain::cancelButton()

@@ -1,0 +1,101 @@
+// The main window with a big schedule: creating it through the real button handler,
+// repainting the visible part of the grid, and jumping through it.
+#include "ui/frmMain.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTableView>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+using namespace rotamond;
+
+namespace {
+
+double peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+double residentMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+struct Window
+{
+    explicit Window(qint64 teams, qint64 weeks)
+    {
+        w.show();
+        w.txtNumTeams->setText(QString::number(teams));
+        w.txtNumWeeks->setText(QString::number(weeks));
+        w.generator().setRandomFactory([] { return Random(42); });
+        QApplication::processEvents();
+    }
+    frmMain w;
+};
+
+// Press "Create Schedule" and paint the result, as the user would see it.
+void BM_CreateInWindow(benchmark::State &state)
+{
+    Window window(state.range(0), state.range(1));
+    const double before = residentMegabytes();
+    for (auto _ : state) {
+        window.w.cmdGo_Action();
+        window.w.SSDBGrid1->viewport()->repaint();
+    }
+    state.counters["cells"] = double(window.w.grid().RowCount() * window.w.grid().ColumnCount());
+    state.counters["rss_MB"] = residentMegabytes();
+    state.counters["rss_growth_MB"] = residentMegabytes() - before;
+    state.counters["peak_MB"] = peakMegabytes();
+}
+BENCHMARK(BM_CreateInWindow)->Args({6, 52})->Args({1000, 999})->Args({9998, 5000})->Args({2, 10000000})
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One repaint of the visible cells after jumping to another part of the grid.
+void BM_ScrollAndPaint(benchmark::State &state)
+{
+    Window window(state.range(0), state.range(1));
+    window.w.cmdGo_Action();
+    QTableView *view = window.w.SSDBGrid1;
+    QScrollBar *vertical = view->verticalScrollBar();
+    QScrollBar *horizontal = view->horizontalScrollBar();
+    int step = 0;
+    for (auto _ : state) {
+        ++step;
+        vertical->setValue(int(qint64(vertical->maximum()) * (step * 37 % 100) / 100));
+        horizontal->setValue(int(qint64(horizontal->maximum()) * (step * 53 % 100) / 100));
+        view->viewport()->repaint();
+    }
+}
+BENCHMARK(BM_ScrollAndPaint)->Args({1000, 999})->Args({9998, 5000})->Args({2, 10000000})
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
