@@ -73,6 +73,9 @@ void ExportCommand::ExportHTML()
 bool ExportCommand::save(const QString &path, const std::function<bool(QIODevice &)> &write)
 {
     QSaveFile file(path);
+    // In a folder where no temporary file may be made, an existing file that may be
+    // written is still replaced, though then not atomically.
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly)) {
         Dialogs::instance().message(m_parent, kCreateError);
         return false;

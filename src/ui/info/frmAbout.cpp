@@ -11,14 +11,15 @@ namespace rotamond {
 
 namespace {
 
-// Pictures from the resources, loaded once and kept.
-const QPixmap &resourcePicture(const QString &path)
+// Pictures from the resources, loaded once and kept (as images: a pixmap must not
+// outlive the application object).
+QPixmap resourcePicture(const QString &path)
 {
-    static QHash<QString, QPixmap> pictures;
+    static QHash<QString, QImage> pictures;
     auto it = pictures.find(path);
     if (it == pictures.end())
-        it = pictures.insert(path, QPixmap::fromImage(frmAbout::whiteTransparent(QImage(path))));
-    return *it;
+        it = pictures.insert(path, frmAbout::whiteTransparent(QImage(path)));
+    return QPixmap::fromImage(*it);
 }
 
 QLabel *addLabel(QWidget *parent, const char *name, const QRect &place, const QString &text,
