@@ -199,15 +199,18 @@ private slots:
     void cancelWritesNothing_data()
     {
         QTest::addColumn<QString>("how");
-        QTest::newRow("cancel button") << QStringLiteral("button");
-        QTest::newRow("escape") << QStringLiteral("escape");
-        QTest::newRow("close box") << QStringLiteral("close");
-        QTest::newRow("save dialog") << QStringLiteral("save");
+        QTest::addColumn<QString>("storedAfter");
+        QTest::newRow("cancel button") << QStringLiteral("button") << QStringLiteral("1");
+        QTest::newRow("escape") << QStringLiteral("escape") << QStringLiteral("1");
+        QTest::newRow("close box") << QStringLiteral("close") << QStringLiteral("1");
+        // The options window was accepted, so its choice is kept; only the file is not.
+        QTest::newRow("save dialog") << QStringLiteral("save") << QStringLiteral("0");
     }
 
     void cancelWritesNothing()
     {
         QFETCH(QString, how);
+        QFETCH(QString, storedAfter);
         Module1::myINI->SetPreference(QStringLiteral("Export"), QStringLiteral("Type"),
                                       QStringLiteral("1"));
         const QString target = path(QStringLiteral("cancelled.csv"));
@@ -215,7 +218,7 @@ private slots:
         testing::ScriptedDialogs dialogs;
         dialogs.saveAnswers = {how == QLatin1String("save") ? QString() : target};
         if (how == QLatin1String("save")) {
-            dialogs.onModal = choose(1);
+            dialogs.onModal = choose(0);
         } else {
             dialogs.onModal = [how](QDialog *dialog) {
                 frmExport *form = asExport(dialog);
@@ -233,7 +236,7 @@ private slots:
         ExportCommand(m_grid, &m_window).cmdApply_Action();
 
         QVERIFY(!QFile::exists(target));
-        QCOMPARE(storedType(), QStringLiteral("1"));
+        QCOMPARE(storedType(), storedAfter);
         QVERIFY(dialogs.messages.isEmpty());
         if (how != QLatin1String("save")) {
             QCOMPARE(Module1::gExportType, qint64(0));
