@@ -92,6 +92,7 @@ frmMain::frmMain(QWidget *parent)
     buildControls();
     buildGrid();
     buildTabOrder();
+    buildCommands();
 
     setMaximumSize(32000, 32000);
     resize(kDesignWidth, kDesignHeight);

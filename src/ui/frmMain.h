@@ -9,11 +9,14 @@
 
 #include <optional>
 
+class QAction;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
+class QMenuBar;
 class QPushButton;
 class QTableView;
 class QTimeEdit;
@@ -65,6 +68,16 @@ public:
     QPushButton *cmdApply = nullptr;
     QPushButton *cmdGo = nullptr;
 
+    // --- menus (frmMainCommands.cpp) ---
+    QMenuBar *MenuBar1 = nullptr;
+    QMenu *mnuFile = nullptr;
+    QAction *mnuExport = nullptr;
+    QAction *mnuPrint = nullptr;
+    QAction *mnuQuit = nullptr;
+    QMenu *mnuHelpMain = nullptr;
+    QAction *mnuHelp = nullptr;
+    QAction *mnuAboutUs = nullptr;
+
     // The most recent value of dtStartTime; unset until the window opens.
     std::optional<Date> dtFirstStartTime;
 
@@ -90,6 +103,16 @@ public:
     void txtNumTeams_GotFocus();
     void txtNumWeeks_GotFocus();
     void dtStartTime_DateChanged(const QDateTime &value);
+
+    // --- commands (frmMainCommands.cpp) ---
+    void cmdApply_Action();
+    void fsubExport(qint64 code);
+    void ExportHTML();
+    void Print();
+    // Export and Print are available exactly while cmdApply is enabled.
+    void EnableMenuItems();
+    void mnuHelp_Action();
+    void mnuAboutUs_Action();
 
     // The key filter of the numeric fields: true (consumed) for every key but a digit,
     // Backspace (character 8) and Tab (character 9).
@@ -124,6 +147,7 @@ protected:
 
 private:
     void buildControls();
+    void buildCommands();
     void buildGrid();
     void buildTabOrder();
     void pressCancelButton();

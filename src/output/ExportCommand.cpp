@@ -1,0 +1,93 @@
+#include "output/ExportCommand.h"
+
+#include "generator/ScheduleGrid.h"
+#include "output/CsvWriter.h"
+#include "output/FileTypes1.h"
+#include "output/HtmlWriter.h"
+#include "output/frmExport.h"
+#include "platform/Dialogs.h"
+
+#include <QSaveFile>
+
+namespace rotamond {
+
+namespace {
+
+const QString kCreateError = QStringLiteral("Error creating file.");
+const QString kWriteError = QStringLiteral("Error writing file.");
+
+} // namespace
+
+ExportCommand::ExportCommand(ScheduleGrid &grid, QWidget *parent)
+    : m_grid(grid)
+    , m_parent(parent)
+{
+}
+
+void ExportCommand::cmdApply_Action()
+{
+    Module1::gExportType = 0;
+    {
+        frmExport dialog(m_parent);
+        Dialogs::instance().execModal(&dialog);
+    }
+    if (Module1::gExportType > 0)
+        fsubExport(Module1::gExportType);
+}
+
+void ExportCommand::fsubExport(qint64 code)
+{
+    if (m_grid.RowCount() == 0)
+        return;
+    if (code == 1 || code == 2)
+        exportCsv(code == 2);
+    else if (code == 3)
+        ExportHTML();
+}
+
+void ExportCommand::exportCsv(bool spreadsheetFriendly)
+{
+    const QString path = Dialogs::instance().getSaveFileName(
+        m_parent, QStringLiteral("ScheduleExport"), FileTypes1::CSV().filter());
+    if (path.isEmpty())
+        return;
+    save(path, [&](QIODevice &out) {
+        const bool ok = CsvWriter::write(m_grid, out,
+                                         spreadsheetFriendly ? CsvWriter::Variant::SpreadsheetFriendly
+                                                             : CsvWriter::Variant::Plain);
+        // The rows were walked in turn; the last one stays selected.
+        m_grid.setListIndex(m_grid.LastIndex());
+        return ok;
+    });
+}
+
+void ExportCommand::ExportHTML()
+{
+    const QString path = Dialogs::instance().getSaveFileName(
+        m_parent, QStringLiteral("ScheduleExport.html"), FileTypes1::HTML().filter());
+    if (path.isEmpty())
+        return;
+    save(path, [&](QIODevice &out) { return HtmlWriter::write(m_grid, out); });
+}
+
+bool ExportCommand::save(const QString &path, const std::function<bool(QIODevice &)> &write)
+{
+    QSaveFile file(path);
+    // In a folder where no temporary file may be made, an existing file that may be
+    // written is still replaced, though then not atomically.
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly)) {
+        Dialogs::instance().message(m_parent, kCreateError);
+        return false;
+    }
+    // commit() does not notice a failed flush of its last buffered bytes (the file
+    // would be cut short and still replace the old one), so flush first and check.
+    if (!write(file) || !file.flush() || !file.commit()) {
+        file.cancelWriting();
+        Dialogs::instance().message(m_parent, kWriteError);
+        return false;
+    }
+    return true;
+}
+
+} // namespace rotamond

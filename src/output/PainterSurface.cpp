@@ -1,0 +1,75 @@
+#include "output/PainterSurface.h"
+
+#include <QPrinter>
+
+namespace rotamond {
+
+PainterSurface::PainterSurface(QPrinter &printer)
+    : m_printer(printer)
+{
+    if (!m_painter.begin(&m_printer))
+        return;
+    const QRectF area = m_printer.pageRect(QPrinter::Point);
+    m_width = int(area.width());
+    m_height = int(area.height());
+    m_scale = m_printer.resolution() / 72.0;
+    // Sizes in drawing units (a point size would be scaled twice). 11 units centre a
+    // row's text in its 22-unit box; the headings must fit in the 7 units above it.
+    m_textFont = m_painter.font();
+    m_textFont.setPixelSize(11);
+    m_headingFont = m_textFont;
+    m_headingFont.setPixelSize(8);
+    m_headingFont.setBold(true);
+    setUpPage();
+}
+
+PainterSurface::~PainterSurface()
+{
+    if (m_painter.isActive())
+        m_painter.end();
+}
+
+void PainterSurface::setUpPage()
+{
+    m_painter.resetTransform();
+    m_painter.scale(m_scale, m_scale);
+    m_painter.setFont(m_textFont);
+    QPen pen(Qt::black);
+    pen.setWidthF(0.5);
+    m_painter.setPen(pen);
+    m_painter.setBrush(Qt::NoBrush);
+}
+
+void PainterSurface::setColour(QRgb colour)
+{
+    QPen pen = m_painter.pen();
+    pen.setColor(QColor::fromRgb(colour));
+    m_painter.setPen(pen);
+}
+
+void PainterSurface::drawText(int x, int y, const QString &text)
+{
+    m_painter.drawText(QPointF(x, y), text);
+}
+
+void PainterSurface::drawHeading(int x, int y, const QString &text)
+{
+    m_painter.setFont(m_headingFont);
+    m_painter.drawText(QPointF(x, y), text);
+    m_painter.setFont(m_textFont);
+}
+
+void PainterSurface::drawRect(int x, int y, int width, int height)
+{
+    m_painter.drawRect(QRectF(x, y, width, height));
+}
+
+void PainterSurface::newPage()
+{
+    const QPen pen = m_painter.pen();
+    m_printer.newPage();
+    setUpPage();
+    m_painter.setPen(pen);
+}
+
+} // namespace rotamond

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "output/PrintSurface.h"
+
+#include <QPainter>
+
+class QPrinter;
+
+namespace rotamond {
+
+// A PrintSurface over a printer. One drawing unit is one point (1/72 inch), whatever
+// the printer's resolution, so the 22-unit line pitch is the same on every printer.
+class PainterSurface final : public PrintSurface
+{
+public:
+    explicit PainterSurface(QPrinter &printer);
+    ~PainterSurface() override;
+
+    bool isActive() const { return m_painter.isActive(); }
+
+    int width() const override { return m_width; }
+    int height() const override { return m_height; }
+    void setColour(QRgb colour) override;
+    void drawText(int x, int y, const QString &text) override;
+    void drawHeading(int x, int y, const QString &text) override;
+    void drawRect(int x, int y, int width, int height) override;
+    void newPage() override;
+
+private:
+    void setUpPage();
+
+    QPrinter &m_printer;
+    QPainter m_painter;
+    QFont m_textFont;
+    QFont m_headingFont;
+    int m_width = 0;
+    int m_height = 0;
+    double m_scale = 1;
+};
+
+} // namespace rotamond

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QRgb>
+#include <QString>
+
+namespace rotamond {
+
+// What printing draws on: a page of width() x height() drawing units that can start
+// new pages. The printer implementation is PainterSurface; tests record the calls.
+class PrintSurface
+{
+public:
+    virtual ~PrintSurface() = default;
+
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+    virtual void setColour(QRgb colour) = 0;
+    // Draws `text` with its baseline starting at (x, y); nothing is wrapped or clipped.
+    virtual void drawText(int x, int y, const QString &text) = 0;
+    // A column heading, in a face small enough to fit above the first row's box.
+    virtual void drawHeading(int x, int y, const QString &text) = 0;
+    // An unfilled rectangle outline.
+    virtual void drawRect(int x, int y, int width, int height) = 0;
+    virtual void newPage() = 0;
+};
+
+} // namespace rotamond

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QRgb>
+
+class QPrinter;
+class QWidget;
+
+namespace rotamond {
+
+class PrintSurface;
+class ScheduleGrid;
+
+// Prints the grid as outlined boxes, in bands of seven columns. Each band starts on a
+// new page; every page of a band starts with that band's headings.
+namespace SchedulePrinter {
+
+constexpr int kBandColumns = 7;
+constexpr int kLinePitch = 22;
+// Row boxes reach 15 units above a row's baseline, so the first row's box starts at 7:
+// the headings stand just above it, where nothing else is drawn.
+constexpr int kHeadingBaseline = 6;
+constexpr int kBoxTop = 15;
+constexpr QRgb kBoxColour = 0xffbbbbbb;
+
+// The page geometry, from the drawing area reported for the first page.
+struct Layout
+{
+    int columnWidth = 0; // W / 7
+    int rowsPerPage = 0; // H / 22 - 1
+    int yMax = 0;        // lowest baseline of a grid row
+};
+Layout layoutFor(int width, int height);
+
+// Draws every page on `surface`.
+void printGrid(const ScheduleGrid &grid, PrintSurface &surface);
+
+// The Print command: page setup, then the print dialog over `parent` (both through the
+// dialog seam), then the pages on `printer`. Does nothing when either is cancelled.
+void Print(const ScheduleGrid &grid, QPrinter &printer, QWidget *parent);
+// The same with a printer of its own.
+void Print(const ScheduleGrid &grid, QWidget *parent);
+
+} // namespace SchedulePrinter
+} // namespace rotamond

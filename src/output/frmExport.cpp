@@ -1,0 +1,83 @@
+#include "output/frmExport.h"
+
+#include "platform/TextNumber.h"
+#include "prefs/iniClass.h"
+
+#include <QComboBox>
+#include <QPushButton>
+
+#include <cmath>
+
+namespace rotamond {
+
+qint64 Module1::gExportType = 0;
+
+namespace {
+const QString kSection = QStringLiteral("Export");
+const QString kKey = QStringLiteral("Type");
+} // namespace
+
+frmExport::frmExport(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint)
+{
+    setWindowTitle(QStringLiteral("Export Options"));
+    setFixedSize(400, 100);
+
+    PopupMenu1 = new QComboBox(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    PopupMenu1->setGeometry(20, 14, 360, 20);
+    PopupMenu1->addItems({QStringLiteral("Comma Seperated Values"),
+                          QStringLiteral("Comma Seperated Values - Spreadsheet Friendly"),
+                          QStringLiteral("HTML Table")});
+    PopupMenu1->setCurrentIndex(0);
+
+    PushButton1 = new QPushButton(QStringLiteral("&Export"), this);
+    PushButton1->setObjectName(QStringLiteral("PushButton1"));
+    PushButton1->setGeometry(285, 57, 95, 22);
+    PushButton1->setDefault(true);
+
+    Command11 = new QPushButton(QStringLiteral("&Cancel"), this);
+    Command11->setObjectName(QStringLiteral("Command11"));
+    Command11->setGeometry(20, 57, 95, 22);
+
+    setTabOrder(PopupMenu1, PushButton1);
+    setTabOrder(PushButton1, Command11);
+    PopupMenu1->setFocus();
+
+    connect(PushButton1, &QPushButton::clicked, this, &frmExport::PushButton1_Action);
+    connect(Command11, &QPushButton::clicked, this, &frmExport::Command11_Action);
+    // Escape and the close box reject the dialog; treat them as Cancel.
+    connect(this, &QDialog::rejected, this, [] { Module1::gExportType = 0; });
+
+    Event_Open();
+}
+
+void frmExport::Event_Open()
+{
+    if (!Module1::myINI)
+        return;
+    QString value;
+    if (Module1::myINI->GetPreference(kSection, kKey, value) <= 0)
+        return;
+    const double number = std::trunc(TextNumber::leadingValue(value));
+    if (number >= 0 && number <= PopupMenu1->count() - 1)
+        PopupMenu1->setCurrentIndex(int(number));
+}
+
+void frmExport::PushButton1_Action()
+{
+    const int index = PopupMenu1->currentIndex();
+    Module1::gExportType = index + 1;
+    if (Module1::myINI)
+        Module1::myINI->SetPreference(kSection, kKey, QString::number(index));
+    accept();
+}
+
+void frmExport::Command11_Action()
+{
+    Module1::gExportType = 0;
+    reject();
+}
+
+} // namespace rotamond

@@ -1,0 +1,371 @@
+#include "generator/ScheduleGrid.h"
+#include "output/ExportCommand.h"
+#include "output/frmExport.h"
+#include "prefs/iniClass.h"
+#include "ScriptedDialogs.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+using namespace rotamond;
+
+namespace {
+
+// A dated schedule with a time row: what a generation with a start date and an
+// interval leaves in the grid.
+void fillDatedSchedule(ScheduleGrid &grid)
+{
+    grid.setColumnCount(3);
+    grid.setHasHeading(true);
+    grid.setHeading(0, QStringLiteral("Date"));
+    grid.setHeading(1, QStringLiteral("1"));
+    grid.setHeading(2, QStringLiteral("2"));
+    const QStringList rows[] = {
+        {QString(), QStringLiteral("7:00 PM"), QStringLiteral("7:30 PM")},
+        {QStringLiteral("1/5/2026"), QStringLiteral("1 - 4"), QStringLiteral("2 - 3")},
+        {QStringLiteral("1/12/2026"), QStringLiteral("1 - 3"), QStringLiteral("2 - 4")},
+    };
+    for (const QStringList &cells : rows) {
+        grid.AddRow(cells.at(0));
+        for (int c = 1; c < cells.size(); ++c)
+            grid.setCell(grid.LastIndex(), c, cells.at(c));
+    }
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QString storedType()
+{
+    QString value;
+    Module1::myINI->GetPreference(QStringLiteral("Export"), QStringLiteral("Type"), value);
+    return value;
+}
+
+frmExport *asExport(QDialog *dialog)
+{
+    auto *form = qobject_cast<frmExport *>(dialog);
+    Q_ASSERT(form);
+    return form;
+}
+
+// A modal script that picks `index` and presses "&Export".
+std::function<int(QDialog *)> choose(int index)
+{
+    return [index](QDialog *dialog) {
+        frmExport *form = asExport(dialog);
+        form->PopupMenu1->setCurrentIndex(index);
+        QTest::mouseClick(form->PushButton1, Qt::LeftButton);
+        return int(form->result());
+    };
+}
+
+} // namespace
+
+class tst_Export : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QWidget m_window;
+    ScheduleGrid m_grid;
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QVERIFY(m_dir.isValid());
+        fillDatedSchedule(m_grid);
+    }
+
+    void init()
+    {
+        QFile::remove(path(QStringLiteral("settings.ini")));
+        Module1::myINI = std::make_unique<iniClass>(path(QStringLiteral("settings.ini")));
+        m_grid.setListIndex(0);
+    }
+
+    void cleanup() { Module1::myINI.reset(); }
+
+    void window()
+    {
+        frmExport form;
+        QCOMPARE(form.windowTitle(), QStringLiteral("Export Options"));
+        QCOMPARE(form.size(), QSize(400, 100));
+        QCOMPARE(form.minimumSize(), form.maximumSize());
+        QVERIFY(!(form.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QCOMPARE(form.PopupMenu1->count(), 3);
+        QCOMPARE(form.PopupMenu1->itemText(0), QStringLiteral("Comma Seperated Values"));
+        QCOMPARE(form.PopupMenu1->itemText(1),
+                 QStringLiteral("Comma Seperated Values - Spreadsheet Friendly"));
+        QCOMPARE(form.PopupMenu1->itemText(2), QStringLiteral("HTML Table"));
+        QCOMPARE(form.PopupMenu1->currentIndex(), 0);
+        QCOMPARE(form.PushButton1->text(), QStringLiteral("&Export"));
+        QVERIFY(form.PushButton1->isDefault());
+        QCOMPARE(form.Command11->text(), QStringLiteral("&Cancel"));
+        QCOMPARE(form.PopupMenu1->nextInFocusChain(), form.PushButton1);
+        QCOMPARE(form.PushButton1->nextInFocusChain(), form.Command11);
+    }
+
+    void exportsEachFormat_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("proposedName");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::addColumn<qint64>("selectedAfter");
+
+        QTest::newRow("csv") << 0 << QStringLiteral("ScheduleExport") << QStringLiteral("CSV (*.csv)")
+                             << QByteArray(",7:00 PM,7:30 PM\n"
+                                           "1/5/2026,1 - 4,2 - 3\n"
+                                           "1/12/2026,1 - 3,2 - 4\n")
+                             << qint64(2);
+        QTest::newRow("csv spreadsheet friendly")
+            << 1 << QStringLiteral("ScheduleExport") << QStringLiteral("CSV (*.csv)")
+            << QByteArray("','7:00 PM,'7:30 PM\n"
+                          "'1/5/2026,'1 - 4,'2 - 3\n"
+                          "'1/12/2026,'1 - 3,'2 - 4\n")
+            << qint64(2);
+        QTest::newRow("html")
+            << 2 << QStringLiteral("ScheduleExport.html") << QStringLiteral("HTML (*.html)")
+            << QByteArray("<head><title>Rotamond</title></head>"
+                          "<TABLE BORDER=1><CAPTION>Rotamond</CAPTION>"
+                          "<TR><TH>Date<TH>1<TH>2"
+                          "<TR><TD ALIGN=CENTER>-<TD ALIGN=CENTER>7:00 PM<TD ALIGN=CENTER>7:30 PM"
+                          "<TR><TD ALIGN=CENTER>1/5/2026<TD ALIGN=CENTER>1 - 4<TD ALIGN=CENTER>2 - 3"
+                          "<TR><TD ALIGN=CENTER>1/12/2026<TD ALIGN=CENTER>1 - 3<TD ALIGN=CENTER>2 - 4"
+                          "</TABLE><P></P>"
+                          "<p>Powered by <a href=\"https://rotamond.example.org/\">"
+                          "Quillmere Software, LLC</a>.</p>")
+            << qint64(0);
+    }
+
+    // The whole road: options window, save dialog, file; the target held a longer file
+    // before, which must be replaced completely.
+    void exportsEachFormat()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, proposedName);
+        QFETCH(QString, filter);
+        QFETCH(QByteArray, expected);
+        QFETCH(qint64, selectedAfter);
+
+        const QString target = path(QStringLiteral("out-%1").arg(index));
+        writeFile(target, QByteArray(5000, 'x'));
+        testing::ScriptedDialogs dialogs;
+        dialogs.saveAnswers = {target};
+        dialogs.onModal = choose(index);
+
+        ExportCommand(m_grid, &m_window).cmdApply_Action();
+
+        QCOMPARE(dialogs.modalTitles, QStringList{QStringLiteral("Export Options")});
+        QCOMPARE(dialogs.saveRequests.size(), 1);
+        QCOMPARE(dialogs.saveRequests.at(0).proposedName, proposedName);
+        QCOMPARE(dialogs.saveRequests.at(0).filter, filter);
+        QCOMPARE(readAll(target), expected);
+        QVERIFY(dialogs.messages.isEmpty());
+        QCOMPARE(Module1::gExportType, qint64(index + 1));
+        QCOMPARE(storedType(), QString::number(index));
+        QCOMPARE(m_grid.ListIndex(), selectedAfter);
+
+        // The next showing preselects the stored choice.
+        frmExport again;
+        QCOMPARE(again.PopupMenu1->currentIndex(), index);
+    }
+
+    void cancelWritesNothing_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("storedAfter");
+        QTest::newRow("cancel button") << QStringLiteral("button") << QStringLiteral("1");
+        QTest::newRow("escape") << QStringLiteral("escape") << QStringLiteral("1");
+        QTest::newRow("close box") << QStringLiteral("close") << QStringLiteral("1");
+        // The options window was accepted, so its choice is kept; only the file is not.
+        QTest::newRow("save dialog") << QStringLiteral("save") << QStringLiteral("0");
+    }
+
+    void cancelWritesNothing()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, storedAfter);
+        Module1::myINI->SetPreference(QStringLiteral("Export"), QStringLiteral("Type"),
+                                      QStringLiteral("1"));
+        const QString target = path(QStringLiteral("cancelled.csv"));
+        QFile::remove(target);
+        testing::ScriptedDialogs dialogs;
+        dialogs.saveAnswers = {how == QLatin1String("save") ? QString() : target};
+        if (how == QLatin1String("save")) {
+            dialogs.onModal = choose(0);
+        } else {
+            dialogs.onModal = [how](QDialog *dialog) {
+                frmExport *form = asExport(dialog);
+                form->PopupMenu1->setCurrentIndex(2);
+                if (how == QLatin1String("button"))
+                    QTest::mouseClick(form->Command11, Qt::LeftButton);
+                else if (how == QLatin1String("escape"))
+                    QTest::keyClick(form->PopupMenu1, Qt::Key_Escape);
+                else
+                    form->close();
+                return int(form->result());
+            };
+        }
+
+        ExportCommand(m_grid, &m_window).cmdApply_Action();
+
+        QVERIFY(!QFile::exists(target));
+        QCOMPARE(storedType(), storedAfter);
+        QVERIFY(dialogs.messages.isEmpty());
+        if (how != QLatin1String("save")) {
+            QCOMPARE(Module1::gExportType, qint64(0));
+            QVERIFY(dialogs.saveRequests.isEmpty());
+        }
+    }
+
+    // Return with the focus on the pop-up presses "&Export".
+    void returnAccepts()
+    {
+        Module1::gExportType = 0;
+        frmExport form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.PopupMenu1->setFocus();
+        form.PopupMenu1->setCurrentIndex(2);
+        QTest::keyClick(form.PopupMenu1, Qt::Key_Return);
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+        QCOMPARE(Module1::gExportType, qint64(3));
+        QCOMPARE(storedType(), QStringLiteral("2"));
+    }
+
+    void rememberedChoice_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("none") << QString() << 0;
+        QTest::newRow("2") << QStringLiteral("2") << 2;
+        QTest::newRow("7") << QStringLiteral("7") << 0;
+        QTest::newRow("-1") << QStringLiteral("-1") << 0;
+        QTest::newRow("1.9") << QStringLiteral("1.9") << 1;
+        QTest::newRow("abc") << QStringLiteral("abc") << 0;
+        QTest::newRow("huge") << QStringLiteral("99999999999999999999") << 0;
+    }
+
+    // Opening reads the stored value and never rewrites it.
+    void rememberedChoice()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, selected);
+        if (!stored.isNull())
+            Module1::myINI->SetPreference(QStringLiteral("Export"), QStringLiteral("Type"), stored);
+        {
+            frmExport form;
+            QCOMPARE(form.PopupMenu1->currentIndex(), selected);
+            form.Command11_Action();
+        }
+        QCOMPARE(storedType(), stored.isNull() ? QString() : stored);
+    }
+
+    void gridWithoutRowsStoresChoiceOnly()
+    {
+        ScheduleGrid empty;
+        testing::ScriptedDialogs dialogs;
+        dialogs.saveAnswers = {path(QStringLiteral("never.html"))};
+        dialogs.onModal = choose(2);
+
+        ExportCommand(empty, &m_window).cmdApply_Action();
+
+        QCOMPARE(storedType(), QStringLiteral("2"));
+        QVERIFY(dialogs.saveRequests.isEmpty());
+        QVERIFY(dialogs.messages.isEmpty());
+        QVERIFY(!QFile::exists(path(QStringLiteral("never.html"))));
+    }
+
+    void uncreatableFileIsReported_data()
+    {
+        QTest::addColumn<qint64>("code");
+        QTest::newRow("csv") << qint64(1);
+        QTest::newRow("csv spreadsheet friendly") << qint64(2);
+        QTest::newRow("html") << qint64(3);
+    }
+
+    // The parent "folder" is a regular file, so nothing can be created there, even as
+    // root. The message is shown and the command returns normally.
+    void uncreatableFileIsReported()
+    {
+        QFETCH(qint64, code);
+        const QString notAFolder = path(QStringLiteral("plain-file"));
+        writeFile(notAFolder, "x");
+        testing::ScriptedDialogs dialogs;
+        dialogs.saveAnswers = {notAFolder + QStringLiteral("/export.out")};
+
+        ExportCommand(m_grid, &m_window).fsubExport(code);
+
+        QCOMPARE(dialogs.messages, QStringList{QStringLiteral("Error creating file.")});
+        QCOMPARE(readAll(notAFolder), QByteArray("x"));
+    }
+
+#ifdef Q_OS_LINUX
+    void failedWriteKeepsEarlierFile_data()
+    {
+        QTest::addColumn<qint64>("code");
+        QTest::newRow("csv") << qint64(1);
+        QTest::newRow("html") << qint64(3);
+    }
+
+    // A file-size limit makes the write fail part way; the file that stood at the target
+    // must come through untouched and no temporary file may be left behind.
+    void failedWriteKeepsEarlierFile()
+    {
+        QFETCH(qint64, code);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("schedule.out"));
+        writeFile(target, "earlier export");
+        ScheduleGrid big;
+        big.setColumnCount(4);
+        for (int r = 0; r < 200; ++r)
+            big.AddRow(QStringLiteral("row %1").arg(r));
+        testing::ScriptedDialogs dialogs;
+        dialogs.saveAnswers = {target};
+
+        rlimit saved{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 256;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        ExportCommand(big, &m_window).fsubExport(code);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+
+        QCOMPARE(dialogs.messages, QStringList{QStringLiteral("Error writing file.")});
+        QCOMPARE(readAll(target), QByteArray("earlier export"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("schedule.out")});
+    }
+#endif
+};
+
+QTEST_MAIN(tst_Export)
+#include "tst_export.moc"

@@ -1,0 +1,258 @@
+#include "generator/ScheduleGrid.h"
+#include "output/PrintSurface.h"
+#include "output/SchedulePrinter.h"
+#include "ScriptedDialogs.h"
+
+#include <QFile>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace rotamond;
+
+namespace {
+
+struct Text
+{
+    int x, y;
+    QString text;
+    QRgb colour;
+    bool heading;
+};
+
+struct Box
+{
+    int x, y, w, h;
+    QRgb colour;
+};
+
+struct Page
+{
+    QList<Text> texts;
+    QList<Box> boxes;
+};
+
+class RecordingSurface final : public PrintSurface
+{
+public:
+    RecordingSurface(int w, int h) : m_w(w), m_h(h) { pages.append(Page{}); }
+
+    QList<Page> pages;
+
+    int width() const override { return m_w; }
+    int height() const override { return m_h; }
+    void setColour(QRgb colour) override { m_colour = colour; }
+    void drawText(int x, int y, const QString &text) override
+    {
+        pages.last().texts.append({x, y, text, m_colour, false});
+    }
+    void drawHeading(int x, int y, const QString &text) override
+    {
+        pages.last().texts.append({x, y, text, m_colour, true});
+    }
+    void drawRect(int x, int y, int w, int h) override
+    {
+        pages.last().boxes.append({x, y, w, h, m_colour});
+    }
+    void newPage() override { pages.append(Page{}); }
+
+private:
+    int m_w, m_h;
+    QRgb m_colour = 0;
+};
+
+// Headings "H0".."Hn"; cell (r, c) reads "r.c", rows counted from 1.
+void fill(ScheduleGrid &grid, int columns, int rows)
+{
+    grid.setColumnCount(columns);
+    grid.setHasHeading(true);
+    for (int c = 0; c < columns; ++c)
+        grid.setHeading(c, QStringLiteral("H%1").arg(c));
+    for (int r = 1; r <= rows; ++r) {
+        grid.AddRow(QStringLiteral("%1.0").arg(r));
+        for (int c = 1; c < columns; ++c)
+            grid.setCell(grid.LastIndex(), c, QStringLiteral("%1.%2").arg(r).arg(c));
+    }
+}
+
+constexpr QRgb kBlack = 0xff000000;
+constexpr QRgb kGrey = 0xffbbbbbb;
+// A page whose height gives 32 lines: the headings and 31 rows.
+constexpr int kWidth = 540;
+constexpr int kHeight = 720;
+
+} // namespace
+
+class tst_Print : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void layout()
+    {
+        const auto l = SchedulePrinter::layoutFor(kWidth, kHeight);
+        QCOMPARE(l.columnWidth, 77);
+        QCOMPARE(l.rowsPerPage, 31);
+        QCOMPARE(l.yMax, 682);
+    }
+
+    // Positions, colours and boxes of the first page of a 5-column grid.
+    void pageGeometry()
+    {
+        ScheduleGrid grid;
+        fill(grid, 5, 2);
+        RecordingSurface surface(kWidth, kHeight);
+        SchedulePrinter::printGrid(grid, surface);
+
+        QCOMPARE(surface.pages.size(), 1);
+        const Page &page = surface.pages.at(0);
+        QCOMPARE(page.texts.size(), 5 + 2 * 5);
+        for (int k = 0; k < 5; ++k) {
+            const Text &heading = page.texts.at(k);
+            QCOMPARE(heading.text, QStringLiteral("H%1").arg(k));
+            QCOMPARE(heading.x, k * 77);
+            // Inside the first line and above the first row's box.
+            QVERIFY(heading.heading);
+            QVERIFY(heading.y > 0 && heading.y <= 22 - 15);
+            QCOMPARE(heading.colour, kBlack);
+        }
+        QCOMPARE(page.boxes.size(), 2 * 5);
+        for (int r = 0; r < 2; ++r) {
+            for (int k = 0; k < 5; ++k) {
+                const Text &cell = page.texts.at(5 + r * 5 + k);
+                QCOMPARE(cell.text, QStringLiteral("%1.%2").arg(r + 1).arg(k));
+                QCOMPARE(cell.x, k * 77);
+                QCOMPARE(cell.y, 22 * (r + 1));
+                QCOMPARE(cell.colour, kBlack);
+                QVERIFY(!cell.heading);
+                const Box &box = page.boxes.at(r * 5 + k);
+                QCOMPARE(box.x, k * 77 - 2);
+                QCOMPARE(box.y, 22 * (r + 1) - 15);
+                QCOMPARE(box.w, 77);
+                QCOMPARE(box.h, 22);
+                QCOMPARE(box.colour, kGrey);
+            }
+        }
+    }
+
+    void pageBreaks_data()
+    {
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("rows");
+        // Per page: the first heading column of its band and the grid rows it holds.
+        QTest::addColumn<QList<int>>("bandStarts");
+        QTest::addColumn<QList<int>>("rowsOnPage");
+
+        QTest::newRow("40 rows: 31 + 9") << 5 << 40 << QList<int>{0, 0} << QList<int>{31, 9};
+        QTest::newRow("exact fill: heading-only page")
+            << 5 << 31 << QList<int>{0, 0} << QList<int>{31, 0};
+        QTest::newRow("one row short of a page") << 5 << 30 << QList<int>{0} << QList<int>{30};
+        QTest::newRow("16 columns: three bands")
+            << 16 << 3 << QList<int>{0, 7, 14} << QList<int>{3, 3, 3};
+        QTest::newRow("16 columns, 40 rows")
+            << 16 << 40 << QList<int>{0, 0, 7, 7, 14, 14} << QList<int>{31, 9, 31, 9, 31, 9};
+        QTest::newRow("7 columns: one band") << 7 << 1 << QList<int>{0} << QList<int>{1};
+        QTest::newRow("no rows") << 3 << 0 << QList<int>{0} << QList<int>{0};
+    }
+
+    void pageBreaks()
+    {
+        QFETCH(int, columns);
+        QFETCH(int, rows);
+        QFETCH(QList<int>, bandStarts);
+        QFETCH(QList<int>, rowsOnPage);
+
+        ScheduleGrid grid;
+        fill(grid, columns, rows);
+        RecordingSurface surface(kWidth, kHeight);
+        SchedulePrinter::printGrid(grid, surface);
+
+        QCOMPARE(surface.pages.size(), bandStarts.size());
+        int nextRow = 1;
+        for (int p = 0; p < surface.pages.size(); ++p) {
+            const Page &page = surface.pages.at(p);
+            const int first = bandStarts.at(p);
+            const int bandColumns = qMin(7, columns - first);
+            if (p > 0 && first != bandStarts.at(p - 1))
+                nextRow = 1;
+            QCOMPARE(page.texts.size(), bandColumns * (1 + rowsOnPage.at(p)));
+            for (int k = 0; k < bandColumns; ++k) {
+                QCOMPARE(page.texts.at(k).text, QStringLiteral("H%1").arg(first + k));
+                QVERIFY(page.texts.at(k).heading);
+            }
+            for (int i = 0; i < rowsOnPage.at(p); ++i, ++nextRow) {
+                const Text &cell = page.texts.at(bandColumns * (1 + i));
+                QCOMPARE(cell.text, QStringLiteral("%1.%2").arg(nextRow).arg(first));
+                QCOMPARE(cell.y, 22 * (i + 1));
+            }
+        }
+    }
+
+    void cancelledDialogsPrintNothing_data()
+    {
+        QTest::addColumn<bool>("pageSetup");
+        QTest::addColumn<bool>("print");
+        QTest::addColumn<int>("printDialogs");
+        QTest::newRow("page setup cancelled") << false << true << 0;
+        QTest::newRow("print dialog cancelled") << true << false << 1;
+    }
+
+    void cancelledDialogsPrintNothing()
+    {
+        QFETCH(bool, pageSetup);
+        QFETCH(bool, print);
+        QFETCH(int, printDialogs);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("never.pdf"));
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        ScheduleGrid grid;
+        fill(grid, 3, 3);
+        testing::ScriptedDialogs dialogs;
+        dialogs.pageSetupAnswer = pageSetup;
+        dialogs.printAnswer = print;
+
+        SchedulePrinter::Print(grid, printer, nullptr);
+
+        QCOMPARE(dialogs.pageSetups, 1);
+        QCOMPARE(dialogs.printDialogs, printDialogs);
+        QVERIFY(!QFile::exists(pdf));
+    }
+
+    // The real printer path: 16 columns and 40 rows on Letter paper with half-inch
+    // margins (720 points high: 31 rows a page) give three bands of two pages.
+    void printsToPdf()
+    {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("schedule.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
+                                          QMarginsF(36, 36, 36, 36), QPageLayout::Point));
+        ScheduleGrid grid;
+        fill(grid, 16, 40);
+        testing::ScriptedDialogs dialogs;
+
+        SchedulePrinter::Print(grid, printer, nullptr);
+
+        QVERIFY(dialogs.messages.isEmpty());
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString bytes = QString::fromLatin1(file.readAll());
+        const auto match = QRegularExpression(QStringLiteral("/Type\\s*/Pages\\b[^>]*/Count\\s+(\\d+)"))
+                               .match(bytes);
+        QVERIFY2(match.hasMatch(), "no page tree in the PDF");
+        QCOMPARE(match.captured(1).toInt(), 6);
+        if (qEnvironmentVariableIsSet("ROTAMOND_KEEP_PDF"))
+            QFile::copy(pdf, qEnvironmentVariable("ROTAMOND_KEEP_PDF"));
+    }
+};
+
+QTEST_MAIN(tst_Print)
+#include "tst_print.moc"
