@@ -10,6 +10,8 @@
 
 #include <QCommandLineParser>
 #include <QDate>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -295,13 +297,26 @@ std::optional<CliError> writeOutput(const ScheduleGrid &grid, const Options &opt
         return std::nullopt;
     }
 
-    // Written beside the target and renamed over it only when complete, so a failure
-    // never leaves a truncated file in place of an existing one.
-    QSaveFile file(options.outputPath);
     const auto failed = [&options](const QString &reason) {
         return CliError{kExitWriteFailed,
                         QStringLiteral("cannot write '%1': %2").arg(options.outputPath, reason)};
     };
+
+    // A device or a pipe (/dev/null, a FIFO) is written into: renaming a finished file
+    // over it would put a plain file in its place.
+    const QFileInfo target(options.outputPath);
+    if (target.exists() && !target.isFile() && !target.isDir()) {
+        QFile device(options.outputPath);
+        if (!device.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return failed(device.errorString());
+        if (!writeSchedule(grid, device, options.format, &error))
+            return failed(error);
+        return std::nullopt;
+    }
+
+    // Written beside the target and renamed over it only when complete, so a failure
+    // never leaves a truncated file in place of an existing one.
+    QSaveFile file(options.outputPath);
     if (!file.open(QIODevice::WriteOnly))
         return failed(file.errorString());
     if (!writeSchedule(grid, file, options.format, &error)) {

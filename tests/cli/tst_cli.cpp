@@ -10,7 +10,10 @@
 #include <QTextStream>
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace rotamond;
 
@@ -252,6 +255,28 @@ private slots:
         QCOMPARE(readAll(path), QByteArray("earlier schedule\n"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("schedule.csv")});
+    }
+
+    // A pipe given as the output is written into and stays a pipe; it is not replaced by a
+    // plain file (nor would /dev/null be).
+    void pipeOutputStaysAPipe()
+    {
+        QTemporaryDir dir;
+        const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("pipe")));
+        QVERIFY(mkfifo(path.constData(), 0600) == 0);
+        // A reader waits on the pipe, so that opening it for writing does not block.
+        const int reader = ::open(path.constData(), O_RDONLY | O_NONBLOCK);
+        QVERIFY(reader >= 0);
+        const Run run = runWith(args("--teams 6 --weeks 5 --output") << QFile::decodeName(path));
+        QByteArray received(4096, '\0');
+        const ssize_t n = ::read(reader, received.data(), size_t(received.size()));
+        ::close(reader);
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.code, int(kExitOk));
+        QCOMPARE(received.left(qMax<ssize_t>(n, 0)), kSixTeams);
+        struct stat info{};
+        QVERIFY(::stat(path.constData(), &info) == 0);
+        QVERIFY(S_ISFIFO(info.st_mode));
     }
 
     void executable()
