@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QTime>
 
+#include <string>
+
 namespace rotamond {
 namespace {
 
@@ -83,6 +85,51 @@ bool readDigits(const QString &text, qsizetype &pos, int minDigits, int maxDigit
     return n >= minDigits;
 }
 
+// Reads a date of a numeric format strictly, as the exact inverse of the formatter.
+bool readNumericDate(const QString &t, const QList<FormatPiece> &pieces, qint64 &dayNumber)
+{
+    qsizetype pos = 0;
+    qint64 year = -1, month = -1, day = -1;
+    for (const FormatPiece &piece : pieces) {
+        if (piece.letter.isNull()) {
+            if (t.mid(pos, piece.literal.size()).compare(piece.literal, Qt::CaseInsensitive) != 0)
+                return false;
+            pos += piece.literal.size();
+            continue;
+        }
+        qint64 value = 0;
+        const bool fixed = piece.count == 2 || piece.letter == u'y';
+        const int minDigits = piece.letter == u'y' ? 4 : (fixed ? 2 : 1);
+        const int maxDigits = piece.letter == u'y' ? 4 : 2;
+        if (!readDigits(t, pos, minDigits, maxDigits, value))
+            return false;
+        if (piece.letter == u'y')
+            year = value;
+        else if (piece.letter == u'M')
+            month = value;
+        else
+            day = value;
+    }
+    if (pos != t.size() || year < 1 || month < 1 || month > 12 || day < 1)
+        return false;
+    const Date date(year, month, day);
+    if (date.Day() != day) // 30 February and the like
+        return false;
+    dayNumber = date.dayNumber();
+    return true;
+}
+
+// The text with the ten digits that start at `zero` written as ASCII digits.
+QString withAsciiDigits(const QString &text, char32_t zero)
+{
+    std::u32string codes = text.toStdU32String();
+    for (char32_t &c : codes) {
+        if (c >= zero && c <= zero + 9)
+            c = U'0' + (c - zero);
+    }
+    return QString::fromStdU32String(codes);
+}
+
 } // namespace
 
 QString DateText::shortDateFormat(const QLocale &locale)
@@ -119,50 +166,27 @@ bool DateText::parseShortDate(const QString &text, qint64 &dayNumber, const QLoc
 {
     const QString format = shortDateFormat(locale);
     const QList<FormatPiece> pieces = splitFormat(format);
-    bool numeric = locale.zeroDigit() == QStringLiteral("0");
+    bool numericFormat = true;
     for (const FormatPiece &piece : pieces)
-        numeric = numeric && (piece.letter.isNull() || piece.count <= 2 || piece.letter == u'y');
+        numericFormat = numericFormat
+            && (piece.letter.isNull() || piece.count <= 2 || piece.letter == u'y');
+    const QString zero = locale.zeroDigit();
 
-    if (!numeric) {
-        const QDate date = locale.toDate(text.trimmed(), format);
-        if (!date.isValid())
-            return false;
+    if (numericFormat && zero == u"0")
+        return readNumericDate(text.trimmed(), pieces, dayNumber);
+
+    const QDate date = locale.toDate(text.trimmed(), format);
+    if (date.isValid()) {
         dayNumber = Date(date.year() < 0 ? date.year() + 1 : date.year(), date.month(), date.day())
                         .dayNumber();
         return true;
     }
-
-    // Numeric formats are read here, strictly, as the exact inverse of the formatter.
-    const QString t = text.trimmed();
-    qsizetype pos = 0;
-    qint64 year = -1, month = -1, day = -1;
-    for (const FormatPiece &piece : pieces) {
-        if (piece.letter.isNull()) {
-            if (t.mid(pos, piece.literal.size()).compare(piece.literal, Qt::CaseInsensitive) != 0)
-                return false;
-            pos += piece.literal.size();
-            continue;
-        }
-        qint64 value = 0;
-        const bool fixed = piece.count == 2 || piece.letter == u'y';
-        const int minDigits = piece.letter == u'y' ? 4 : (fixed ? 2 : 1);
-        const int maxDigits = piece.letter == u'y' ? 4 : 2;
-        if (!readDigits(t, pos, minDigits, maxDigits, value))
-            return false;
-        if (piece.letter == u'y')
-            year = value;
-        else if (piece.letter == u'M')
-            month = value;
-        else
-            day = value;
-    }
-    if (pos != t.size() || year < 1 || month < 1 || month > 12 || day < 1)
-        return false;
-    const Date date(year, month, day);
-    if (date.Day() != day) // 30 February and the like
-        return false;
-    dayNumber = date.dayNumber();
-    return true;
+    // Qt writes digits outside the Basic Multilingual Plane (Chakma, Adlam) but does not
+    // read them back: such dates are read here.
+    if (numericFormat && zero.size() == 2)
+        return readNumericDate(withAsciiDigits(text.trimmed(), zero.toStdU32String().front()), pieces,
+                               dayNumber);
+    return false;
 }
 
 bool DateText::parseTime(const QString &text, qint64 &secondOfDay, const QLocale &locale)

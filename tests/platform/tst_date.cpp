@@ -262,6 +262,13 @@ void TestDate::parseDate_data()
     QTest::newRow("de time") << de << u"05.01.2026 19:30"_s << u"2026-1-5 19:30:0"_s;
     QTest::newRow("de two-digit year") << de << u"05.01.26"_s << QString();
     QTest::newRow("de month-first text") << de << u"1/5/2026"_s << QString();
+    // Digits outside the Basic Multilingual Plane, which Qt writes but does not read.
+    const QLocale chakma(QLocale::Chakma, QLocale::Bangladesh);
+    QTest::newRow("ccp") << chakma << DateText::shortDate(Date(2026, 1, 5).dayNumber(), chakma)
+                         << u"2026-1-5 0:0:0"_s;
+    QTest::newRow("ccp 31 December 9999")
+        << chakma << DateText::shortDate(Date(9999, 12, 31).dayNumber(), chakma)
+        << u"9999-12-31 0:0:0"_s;
 }
 
 void TestDate::parseDate()
