@@ -80,28 +80,26 @@ private:
     QLocale m_saved;
 };
 
-// A whole number written with digits only; none when the text is anything else or the
-// number does not fit in 64 bits.
-std::optional<quint64> digitsValue(const QString &text)
+// A whole number written with digits only.
+bool isDigits(const QString &text)
 {
     static const QRegularExpression digits(QRegularExpression::anchoredPattern(u"[0-9]+"));
-    if (!digits.match(text).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const quint64 value = text.toULongLong(&ok);
-    return ok ? std::optional<quint64>(value) : std::nullopt;
+    return digits.match(text).hasMatch();
 }
 
 std::optional<CliError> checkNumber(const QString &option, const QString &text,
                                     quint64 *value = nullptr)
 {
-    const std::optional<quint64> number = digitsValue(text);
-    if (!number) {
-        return usageError(QStringLiteral("invalid value for --%1: '%2' (expected a whole number)")
-                              .arg(option, text));
+    bool fits = false;
+    const quint64 number = isDigits(text) ? text.toULongLong(&fits) : 0;
+    if (!fits) {
+        return usageError(QStringLiteral("invalid value for --%1: '%2' (%3)")
+                              .arg(option, text,
+                                   isDigits(text) ? QStringLiteral("too large")
+                                                  : QStringLiteral("expected a whole number")));
     }
     if (value)
-        *value = *number;
+        *value = number;
     return std::nullopt;
 }
 

@@ -168,7 +168,9 @@ private slots:
         QTest::newRow("teams not a number") << QStringLiteral("--teams six") << QStringLiteral("six");
         QTest::newRow("teams with trailing text") << QStringLiteral("--teams 6x") << QStringLiteral("6x");
         QTest::newRow("teams too large for 64 bits")
-            << QStringLiteral("--teams 99999999999999999999999") << QStringLiteral("--teams");
+            << QStringLiteral("--teams 99999999999999999999999") << QStringLiteral("--teams: '99999999999999999999999' (too large)");
+        QTest::newRow("weeks too large for 64 bits")
+            << QStringLiteral("--teams 6 --weeks 18446744073709551616") << QStringLiteral("(too large)");
         QTest::newRow("teams with a line break") << QStringLiteral("--teams 6\n") << QStringLiteral("--teams");
         QTest::newRow("0 teams") << QStringLiteral("--teams 0") << QStringLiteral("at least 1");
         QTest::newRow("too many teams") << QStringLiteral("--teams 9999") << QStringLiteral("9998");
