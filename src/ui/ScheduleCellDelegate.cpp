@@ -59,7 +59,12 @@ void ScheduleCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     SSDBGrid1_CellBackgroundPaint(*painter, option.rect.width(), option.rect.height(),
                                   index.row(), index.column(), index.model()->rowCount());
     painter->restore();
-    QStyledItemDelegate::paint(painter, option, index);
+    // The background is light whatever the desktop's colours, so its text is dark; the
+    // highlight of a selected row keeps its own text colour.
+    QStyleOptionViewItem onLight(option);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        onLight.palette.setColor(group, QPalette::Text, Qt::black);
+    QStyledItemDelegate::paint(painter, onLight, index);
 }
 
 } // namespace rotamond

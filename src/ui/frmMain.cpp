@@ -20,10 +20,13 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QScreen>
 #include <QShortcut>
 #include <QTableView>
 #include <QTimeEdit>
+
+#include <numeric>
 
 using namespace Qt::StringLiterals;
 
@@ -109,6 +112,7 @@ frmMain::frmMain(QWidget *parent)
     connect(dtStartTime, &QTimeEdit::dateTimeChanged, this, &frmMain::dtStartTime_DateChanged);
     for (QLineEdit *field : {txtNumTeams, txtNumWeeks, txtInterval})
         field->installEventFilter(this);
+    SSDBGrid1->installEventFilter(this);
     connectDateFlows();
 
     txtNumTeams->setFocus();
@@ -276,6 +280,22 @@ void frmMain::applyGridLayout()
     syncViewSelection();
 }
 
+// The columns keep the widths of their generation. Once the grid is narrower than they
+// are (the window made smaller again), it scrolls sideways instead of hiding the columns
+// it cuts off.
+void frmMain::applyHorizontalScrollBar()
+{
+    if (m_grid.ColumnWidths().isEmpty())
+        return;
+    bool needed = m_grid.ScrollBarHorizontal();
+    if (!needed) {
+        const QList<int> widths = m_grid.columnWidthList();
+        needed = SSDBGrid1->width() < std::accumulate(widths.cbegin(), widths.cend(), qint64(0));
+    }
+    SSDBGrid1->setHorizontalScrollBarPolicy(needed ? Qt::ScrollBarAsNeeded
+                                                   : Qt::ScrollBarAlwaysOff);
+}
+
 void frmMain::syncViewSelection()
 {
     QItemSelectionModel *selection = SSDBGrid1->selectionModel();
@@ -333,11 +353,11 @@ void frmMain::cmdGo_Action()
     switch (outcome.status) {
     case ScheduleOutcome::Status::Created:
         cmdApply->setEnabled(true);
-        SSDBGrid1->setHorizontalScrollBarPolicy(m_grid.ScrollBarHorizontal()
-                                                    ? Qt::ScrollBarAsNeeded
-                                                    : Qt::ScrollBarAlwaysOff);
+        applyHorizontalScrollBar();
         applyGridLayout();
+        // A new schedule is shown from its first row and its first column.
         SSDBGrid1->scrollToTop();
+        SSDBGrid1->horizontalScrollBar()->setValue(SSDBGrid1->horizontalScrollBar()->minimum());
         emit scheduleCreated();
         break;
     case ScheduleOutcome::Status::Refused:
@@ -419,7 +439,10 @@ void frmMain::dtStartTime_DateChanged(const QDateTime &value)
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress) {
+    if (watched == SSDBGrid1) {
+        if (event->type() == QEvent::Resize)
+            applyHorizontalScrollBar();
+    } else if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const QString text = keyText(key->key(), key->text());
         if (watched == txtNumTeams)

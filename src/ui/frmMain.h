@@ -154,6 +154,7 @@ private:
     void connectDateFlows();
     void showDateDialog(const QString &title);
     void applyGridLayout();
+    void applyHorizontalScrollBar();
     void syncViewSelection();
 
     ScheduleGrid m_grid;

@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -70,6 +71,7 @@ private slots:
     void settingsClose();
     void createScheduleEndToEnd();
     void createDatedSchedule();
+    void gridShowsEveryColumn();
     void refusedAndIgnoredRequests();
 
 private:
@@ -510,6 +512,41 @@ void tst_frmMain::createDatedSchedule()
     QCOMPARE(w->SSDBGrid1->columnWidth(0), 100);
     QCOMPARE(w->SSDBGrid1->columnWidth(10), 55);
     QCOMPARE(w->SSDBGrid1->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+}
+
+// A new schedule is shown from its first column, and a grid made narrower than its
+// columns since they were sized scrolls sideways to the ones it cuts off.
+void tst_frmMain::gridShowsEveryColumn()
+{
+    auto w = openWindow();
+    QTableView *view = w->SSDBGrid1;
+    QScrollBar *bar = view->horizontalScrollBar();
+
+    w->resize(w->width() + 200, w->height());
+    QTRY_COMPARE(view->width(), 773);
+    w->cmdGo->click();
+    QCOMPARE(view->columnWidth(2), 257);
+    QCOMPARE(view->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+
+    w->resize(w->width() - 200, w->height());
+    QTRY_COMPARE(view->width(), 573);
+    QCOMPARE(view->columnWidth(2), 257);
+    QCOMPARE(view->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    QTRY_VERIFY(bar->maximum() >= 771 - view->viewport()->width());
+    w->resize(w->width() + 200, w->height());
+    QTRY_COMPARE(view->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+
+    // Scrolled to the end of a wide schedule; the next one starts at its first column.
+    w->txtNumTeams->setText(u"40"_s);
+    w->cmdGo->click();
+    QCoreApplication::processEvents();
+    bar->setValue(bar->maximum());
+    QVERIFY(view->columnAt(0) > 0);
+    w->txtNumTeams->setText(u"30"_s);
+    w->cmdGo->click();
+    QCoreApplication::processEvents();
+    QCOMPARE(bar->value(), 0);
+    QCOMPARE(view->columnAt(0), 0);
 }
 
 void tst_frmMain::refusedAndIgnoredRequests()

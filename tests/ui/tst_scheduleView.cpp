@@ -23,6 +23,7 @@ private slots:
     void gradientLines_data();
     void gradientLines();
     void cellBevelAndClip();
+    void textDarkOnADarkDesktop();
 };
 
 // Every kind of change the generator and other callers make, under the model tester.
@@ -150,6 +151,31 @@ void tst_scheduleView::cellBevelAndClip()
     QVERIFY(!ScheduleCellDelegate::SSDBGrid1_CellBackgroundPaint(painter, 10, 10, 3, 0, 3));
     painter.end();
     QCOMPARE(image.pixel(5, 5), untouched);
+}
+
+// A dark desktop palette has light text, which would vanish on the light cells.
+void tst_scheduleView::textDarkOnADarkDesktop()
+{
+    ScheduleGrid grid;
+    grid.AddRow(u"88 - 88"_s);
+    ScheduleModel model(&grid);
+    ScheduleCellDelegate delegate;
+    QStyleOptionViewItem option;
+    option.rect = QRect(0, 0, 100, 22);
+    option.state = QStyle::State_Enabled | QStyle::State_Active;
+    option.palette.setColor(QPalette::Text, Qt::white);
+    option.palette.setColor(QPalette::Base, Qt::black);
+    QImage image(100, 22, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        delegate.paint(&painter, option, model.index(0, 0));
+    }
+    int darkest = 255;
+    for (int y = 2; y < 20; ++y)
+        for (int x = 2; x < 98; ++x)
+            darkest = qMin(darkest, qGray(image.pixel(x, y)));
+    QVERIFY2(darkest < 100, qPrintable(QString::number(darkest)));
 }
 
 QTEST_MAIN(tst_scheduleView)

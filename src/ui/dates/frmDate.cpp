@@ -4,6 +4,7 @@
 #include "ui/dates/MiniCalendar.h"
 #include "ui/dates/SmallSystemFont.h"
 
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -74,6 +75,21 @@ QTextEdit *makeField(QWidget *parent, const QString &name, QRect place)
     return field;
 }
 
+// The long dates of some languages (Portuguese, Spanish) are wider than the label at the
+// default size; a smaller size keeps the whole date in view instead of cutting off
+// both ends.
+void fitToWidth(QLabel *label)
+{
+    constexpr int kSmallestSize = 7;
+    QFont font = smallSystemFont();
+    for (int size = kSmallSystemDefaultSize; size >= kSmallestSize; --size) {
+        font.setPixelSize(size);
+        if (QFontMetricsF(font).horizontalAdvance(label->text()) <= label->contentsRect().width())
+            break;
+    }
+    label->setFont(font);
+}
+
 } // namespace
 
 frmDate::frmDate(QWidget *parent)
@@ -126,6 +142,7 @@ void frmDate::Calendar1_DateChanged()
     MonthField->setPlainText(Calendar1->MonthStr());
     YearField->setPlainText(QString::number(date->Year()));
     LongDateST->setText(date->LongDate());
+    fitToWidth(LongDateST);
 }
 
 void frmDate::BevelButton1_Action() { Calendar1->MonthIncrease(); }

@@ -2,9 +2,11 @@
 #include "platform/Clock.h"
 #include "ui/dates/CalendarGeometry.h"
 #include "ui/dates/MiniCalendar.h"
+#include "ui/dates/SmallSystemFont.h"
 #include "ui/dates/frmDate.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -115,6 +117,30 @@ private slots:
         QCOMPARE(dialog.YearField->toPlainText(), QStringLiteral("2026"));
         QCOMPARE(dialog.MonthField->toPlainText(), QStringLiteral("May"));
         QCOMPARE(dialog.LongDateST->text(), QStringLiteral("Wednesday, May 20, 2026"));
+    }
+
+    // A long date wider than its label at the default size is written smaller, not cut
+    // off at both ends.
+    void longDateFitsItsLabel_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::newRow("en_US") << kUnitedStates;
+        QTest::newRow("pt_BR") << QLocale(QLocale::Portuguese, QLocale::Brazil);
+        QTest::newRow("es_ES") << QLocale(QLocale::Spanish, QLocale::Spain);
+    }
+    void longDateFitsItsLabel()
+    {
+        QFETCH(QLocale, locale);
+        QLocale::setDefault(locale);
+        frmDate dialog;
+        // A Wednesday in September: long names in these languages.
+        dialog.Calendar1->setCurrentDate(Date::create(2026, 9, 30));
+        const QLabel *label = dialog.LongDateST;
+        QVERIFY(label->text().contains(QStringLiteral("30")));
+        QVERIFY(QFontMetricsF(label->font()).horizontalAdvance(label->text())
+                <= label->contentsRect().width());
+        if (locale == kUnitedStates)
+            QCOMPARE(label->font().pixelSize(), kSmallSystemDefaultSize);
     }
 
     void okAtOnceHandsBackTheCallersObject()
