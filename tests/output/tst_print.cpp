@@ -224,6 +224,28 @@ private slots:
         QVERIFY(!QFile::exists(pdf));
     }
 
+    // A printer that cannot start (here a PDF in a "folder" that is a plain file) gets
+    // a message, not a silent nothing.
+    void printerThatCannotStartIsReported()
+    {
+        QTemporaryDir dir;
+        const QString notAFolder = dir.filePath(QStringLiteral("plain-file"));
+        QFile file(notAFolder);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(notAFolder + QStringLiteral("/schedule.pdf"));
+        ScheduleGrid grid;
+        fill(grid, 3, 3);
+        testing::ScriptedDialogs dialogs;
+
+        QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
+        SchedulePrinter::Print(grid, printer, nullptr);
+
+        QCOMPARE(dialogs.messages, QStringList{QStringLiteral("Unable to start printing.")});
+    }
+
     void printsToPdf_data()
     {
         QTest::addColumn<int>("fromPage");
