@@ -39,6 +39,8 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+# Debian packages ship stripped programs; the build keeps its symbols.
+set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DESCRIPTION
     "Builds round-robin game schedules for a league, with weekly dates, off dates\nand time slots, and exports them as CSV or HTML or prints them.")
 # The Qt platform and image plugins are loaded at run time, so no library

@@ -7,6 +7,10 @@ namespace rotamond {
 PainterSurface::PainterSurface(QPrinter &printer)
     : m_printer(printer)
 {
+    if (m_printer.printRange() == QPrinter::PageRange && m_printer.fromPage() > 0) {
+        m_firstPage = m_printer.fromPage();
+        m_lastPage = qMax(m_firstPage, m_printer.toPage());
+    }
     if (!m_painter.begin(&m_printer))
         return;
     const QRectF area = m_printer.pageRect(QPrinter::Point);
@@ -49,11 +53,14 @@ void PainterSurface::setColour(QRgb colour)
 
 void PainterSurface::drawText(int x, int y, const QString &text)
 {
-    m_painter.drawText(QPointF(x, y), text);
+    if (onPrintedPage())
+        m_painter.drawText(QPointF(x, y), text);
 }
 
 void PainterSurface::drawHeading(int x, int y, const QString &text)
 {
+    if (!onPrintedPage())
+        return;
     m_painter.setFont(m_headingFont);
     m_painter.drawText(QPointF(x, y), text);
     m_painter.setFont(m_textFont);
@@ -61,11 +68,16 @@ void PainterSurface::drawHeading(int x, int y, const QString &text)
 
 void PainterSurface::drawRect(int x, int y, int width, int height)
 {
-    m_painter.drawRect(QRectF(x, y, width, height));
+    if (onPrintedPage())
+        m_painter.drawRect(QRectF(x, y, width, height));
 }
 
 void PainterSurface::newPage()
 {
+    ++m_page;
+    // The first printed page of a range is the sheet the printer started with.
+    if (!onPrintedPage() || m_page == m_firstPage)
+        return;
     const QPen pen = m_painter.pen();
     m_printer.newPage();
     setUpPage();

@@ -4,12 +4,16 @@
 
 #include <QPainter>
 
+#include <limits>
+
 class QPrinter;
 
 namespace rotamond {
 
 // A PrintSurface over a printer. One drawing unit is one point (1/72 inch), whatever
 // the printer's resolution, so the 22-unit line pitch is the same on every printer.
+// When the print dialog asked for a range of pages, the pages outside it are laid out
+// as usual but not printed.
 class PainterSurface final : public PrintSurface
 {
 public:
@@ -28,6 +32,7 @@ public:
 
 private:
     void setUpPage();
+    bool onPrintedPage() const { return m_page >= m_firstPage && m_page <= m_lastPage; }
 
     QPrinter &m_printer;
     QPainter m_painter;
@@ -36,6 +41,9 @@ private:
     int m_width = 0;
     int m_height = 0;
     double m_scale = 1;
+    int m_page = 1;
+    int m_firstPage = 1;
+    int m_lastPage = std::numeric_limits<int>::max();
 };
 
 } // namespace rotamond

@@ -224,10 +224,47 @@ private slots:
         QVERIFY(!QFile::exists(pdf));
     }
 
+    // A printer that cannot start (here a PDF in a "folder" that is a plain file) gets
+    // a message, not a silent nothing.
+    void printerThatCannotStartIsReported()
+    {
+        QTemporaryDir dir;
+        const QString notAFolder = dir.filePath(QStringLiteral("plain-file"));
+        QFile file(notAFolder);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(notAFolder + QStringLiteral("/schedule.pdf"));
+        ScheduleGrid grid;
+        fill(grid, 3, 3);
+        testing::ScriptedDialogs dialogs;
+
+        QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
+        SchedulePrinter::Print(grid, printer, nullptr);
+
+        QCOMPARE(dialogs.messages, QStringList{QStringLiteral("Unable to start printing.")});
+    }
+
+    void printsToPdf_data()
+    {
+        QTest::addColumn<int>("fromPage");
+        QTest::addColumn<int>("toPage");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("all pages") << 0 << 0 << 6;
+        QTest::newRow("pages 2 to 3") << 2 << 3 << 2;
+        QTest::newRow("page 1 only") << 1 << 1 << 1;
+        QTest::newRow("range past the end") << 5 << 9 << 2;
+    }
+
     // The real printer path: 16 columns and 40 rows on Letter paper with half-inch
-    // margins (720 points high: 31 rows a page) give three bands of two pages.
+    // margins (720 points high: 31 rows a page) give three bands of two pages. A range
+    // of pages chosen in the print dialog prints only those.
     void printsToPdf()
     {
+        QFETCH(int, fromPage);
+        QFETCH(int, toPage);
+        QFETCH(int, pages);
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("schedule.pdf"));
         QPrinter printer(QPrinter::HighResolution);
@@ -235,6 +272,10 @@ private slots:
         printer.setOutputFileName(pdf);
         printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
                                           QMarginsF(36, 36, 36, 36), QPageLayout::Point));
+        if (fromPage > 0) {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(fromPage, toPage);
+        }
         ScheduleGrid grid;
         fill(grid, 16, 40);
         testing::ScriptedDialogs dialogs;
@@ -248,7 +289,7 @@ private slots:
         const auto match = QRegularExpression(QStringLiteral("/Type\\s*/Pages\\b[^>]*/Count\\s+(\\d+)"))
                                .match(bytes);
         QVERIFY2(match.hasMatch(), "no page tree in the PDF");
-        QCOMPARE(match.captured(1).toInt(), 6);
+        QCOMPARE(match.captured(1).toInt(), pages);
         if (qEnvironmentVariableIsSet("ROTAMOND_KEEP_PDF"))
             QFile::copy(pdf, qEnvironmentVariable("ROTAMOND_KEEP_PDF"));
     }
