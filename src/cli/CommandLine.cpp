@@ -3,6 +3,7 @@
 #include "generator/ScheduleGenerator.h"
 #include "generator/ScheduleGrid.h"
 #include "output/CsvWriter.h"
+#include "output/FileSave.h"
 #include "output/HtmlWriter.h"
 #include "platform/Clock.h"
 #include "platform/Date.h"
@@ -10,11 +11,9 @@
 
 #include <QCommandLineParser>
 #include <QDate>
-#include <QFile>
-#include <QFileInfo>
+#include <QIODevice>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include <optional>
@@ -295,34 +294,13 @@ std::optional<CliError> writeOutput(const ScheduleGrid &grid, const Options &opt
         return std::nullopt;
     }
 
-    const auto failed = [&options](const QString &reason) {
-        return CliError{kExitWriteFailed,
-                        QStringLiteral("cannot write '%1': %2").arg(options.outputPath, reason)};
+    const auto write = [&grid, &options](QIODevice &device, QString *reason) {
+        return writeSchedule(grid, device, options.format, reason);
     };
-
-    // A device or a pipe (/dev/null, a FIFO) is written into: renaming a finished file
-    // over it would put a plain file in its place.
-    const QFileInfo target(options.outputPath);
-    if (target.exists() && !target.isFile() && !target.isDir()) {
-        QFile device(options.outputPath);
-        if (!device.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            return failed(device.errorString());
-        if (!writeSchedule(grid, device, options.format, &error))
-            return failed(error);
-        return std::nullopt;
+    if (FileSave::save(options.outputPath, write, &error) != FileSave::Result::Saved) {
+        return CliError{kExitWriteFailed,
+                        QStringLiteral("cannot write '%1': %2").arg(options.outputPath, error)};
     }
-
-    // Written beside the target and renamed over it only when complete, so a failure
-    // never leaves a truncated file in place of an existing one.
-    QSaveFile file(options.outputPath);
-    if (!file.open(QIODevice::WriteOnly))
-        return failed(file.errorString());
-    if (!writeSchedule(grid, file, options.format, &error)) {
-        file.cancelWriting();
-        return failed(error);
-    }
-    if (!file.commit())
-        return failed(file.errorString());
     return std::nullopt;
 }
 

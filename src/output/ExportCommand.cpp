@@ -2,12 +2,11 @@
 
 #include "generator/ScheduleGrid.h"
 #include "output/CsvWriter.h"
+#include "output/FileSave.h"
 #include "output/FileTypes1.h"
 #include "output/HtmlWriter.h"
 #include "output/frmExport.h"
 #include "platform/Dialogs.h"
-
-#include <QSaveFile>
 
 namespace rotamond {
 
@@ -72,22 +71,13 @@ void ExportCommand::ExportHTML()
 
 bool ExportCommand::save(const QString &path, const std::function<bool(QIODevice &)> &write)
 {
-    QSaveFile file(path);
-    // In a folder where no temporary file may be made, an existing file that may be
-    // written is still replaced, though then not atomically.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly)) {
-        Dialogs::instance().message(m_parent, kCreateError);
-        return false;
-    }
-    // commit() does not notice a failed flush of its last buffered bytes (the file
-    // would be cut short and still replace the old one), so flush first and check.
-    if (!write(file) || !file.flush() || !file.commit()) {
-        file.cancelWriting();
-        Dialogs::instance().message(m_parent, kWriteError);
-        return false;
-    }
-    return true;
+    const FileSave::Result result =
+        FileSave::save(path, [&write](QIODevice &out, QString *) { return write(out); });
+    if (result == FileSave::Result::Saved)
+        return true;
+    Dialogs::instance().message(
+        m_parent, result == FileSave::Result::NotCreated ? kCreateError : kWriteError);
+    return false;
 }
 
 } // namespace rotamond
