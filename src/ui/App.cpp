@@ -27,6 +27,9 @@ App::App(int &argc, char **argv)
         std::_Exit(status);
     })
 {
+    // Message boxes are titled by the application's name; window titles stay as set.
+    setApplicationName(QStringLiteral("Rotamond"));
+    setApplicationVersion(QStringLiteral(ROTAMOND_VERSION));
     Dialogs::install(&m_dialogs);
 }
 
