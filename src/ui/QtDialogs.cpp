@@ -43,8 +43,20 @@ QString QtDialogs::getSaveFileName(QWidget *parent, const QString &proposedName,
     if (dialog.exec() != QDialog::Accepted)
         return {};
     const QStringList files = dialog.selectedFiles();
-    // Native dialogs may ignore the default suffix.
-    return files.isEmpty() ? QString() : withFilterExtension(files.first(), filter);
+    if (files.isEmpty())
+        return {};
+    // Native dialogs may ignore the default suffix; then their overwrite question was
+    // about another name, so an existing file of the name we write is asked about here.
+    const QString path = withFilterExtension(files.first(), filter);
+    if (path != files.first() && QFileInfo::exists(path)) {
+        const auto answer = QMessageBox::question(
+            parent, QGuiApplication::applicationDisplayName(),
+            QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                .arg(QFileInfo(path).fileName()));
+        if (answer != QMessageBox::Yes)
+            return {};
+    }
+    return path;
 }
 
 void QtDialogs::message(QWidget *parent, const QString &text)
