@@ -45,23 +45,6 @@ public:
     WaitCursor &operator=(const WaitCursor &) = delete;
 };
 
-// Lets the view reset once for a whole generation, even if an exception cuts it short.
-class GridBatch
-{
-public:
-    explicit GridBatch(ScheduleGrid &grid)
-        : m_grid(grid)
-    {
-        m_grid.beginUpdate();
-    }
-    ~GridBatch() { m_grid.endUpdate(); }
-    GridBatch(const GridBatch &) = delete;
-    GridBatch &operator=(const GridBatch &) = delete;
-
-private:
-    ScheduleGrid &m_grid;
-};
-
 // The locale's short time format without seconds: the picker shows hours and minutes.
 QString timeFormatWithoutSeconds()
 {
@@ -345,8 +328,9 @@ void frmMain::cmdGo_Action()
 
     ScheduleOutcome outcome;
     {
+        // The generator brackets its changes, so the view resets once per generation
+        // and not at all for a refused or ignored press.
         WaitCursor wait;
-        GridBatch batch(m_grid);
         outcome = m_generator.cmdGo_Action(r, m_grid);
     }
 

@@ -556,6 +556,8 @@ void tst_frmMain::refusedAndIgnoredRequests()
     w->cmdGo->click();
     QVERIFY(w->cmdApply->isEnabled());
     const QStringList before = rowCells(w->grid(), 0);
+    // The user's selected row survives presses that change nothing.
+    w->SSDBGrid1->selectRow(3);
 
     // Too many teams: a message, and nothing else changes.
     w->txtNumTeams->setText(u"99999"_s);
@@ -575,6 +577,7 @@ void tst_frmMain::refusedAndIgnoredRequests()
         QCOMPARE(w->grid().RowCount(), 6);
         QCOMPARE(rowCells(w->grid(), 0), before);
     }
+    QCOMPARE(w->SSDBGrid1->selectionModel()->selectedRows().value(0).row(), 3);
 
     // Before any schedule Export stays disabled through a refusal.
     auto fresh = openWindow();
