@@ -2,6 +2,7 @@
 
 #include "generator/ScheduleGrid.h"
 #include "output/ChunkedOutput.h"
+#include "output/GridRows.h"
 #include "output/PairingText.h"
 
 #include <QByteArrayView>
@@ -20,7 +21,6 @@ bool HtmlWriter::write(const ScheduleGrid &grid, QIODevice &device, QString *err
     ChunkedOutput output(device);
     QByteArray &buffer = output.buffer();
     const int columns = grid.ColumnCount();
-    const qint64 rows = grid.RowCount();
 
     buffer.append("<head><title>Rotamond</title></head>");
     buffer.append("<TABLE BORDER=1><CAPTION>Rotamond</CAPTION>");
@@ -36,29 +36,13 @@ bool HtmlWriter::write(const ScheduleGrid &grid, QIODevice &device, QString *err
         if (buffer.size() == before)
             buffer.append('-');
     };
-    for (qint64 row = 0; row < rows && output.ok(); ++row) {
-        buffer.append("<TR>");
-        const Pairing *pairings = nullptr;
-        bool dated = false;
-        if (!grid.roundRow(row, pairings, dated)) {
-            for (int column = 0; column < columns; ++column)
-                appendCell(row, column);
-        } else {
-            // Week rows: pairings encoded straight into the buffer (never empty).
-            const int first = dated ? 1 : 0;
-            if (dated)
-                appendCell(row, 0);
-            const qsizetype start = buffer.size();
-            buffer.resize(start + (columns - first) * (kCell.size() + PairingText::kMaxSize));
-            char *out = buffer.data() + start;
-            for (int column = first; column < columns; ++column) {
-                std::memcpy(out, kCell.data(), size_t(kCell.size()));
-                out = PairingText::put(out + kCell.size(), pairings[column - first]);
-            }
-            buffer.resize(out - buffer.constData());
-        }
-        output.flushIfFull();
-    }
+    writeGridRows(
+        grid, output, kCell.size() + PairingText::kMaxSize, [&] { buffer.append("<TR>"); },
+        appendCell, [](char *out, const Pairing &pairing, int) {
+            // A pairing is never empty, so it needs no "-".
+            std::memcpy(out, kCell.data(), size_t(kCell.size()));
+            return PairingText::put(out + kCell.size(), pairing);
+        });
     buffer.append("</TABLE>");
     buffer.append("<P></P>");
     buffer.append("<p>Powered by <a href=\"");
