@@ -3,6 +3,7 @@
 #include "output/frmExport.h"
 #include "prefs/iniClass.h"
 #include "ScriptedDialogs.h"
+#include "TestFiles.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -18,6 +19,8 @@
 #endif
 
 using namespace rotamond;
+
+using rotamond::testing::writeFile;
 
 namespace {
 
@@ -48,12 +51,6 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 QString storedType()
 {

@@ -1,4 +1,5 @@
 #include "prefs/iniClass.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,8 @@
 using namespace Qt::Literals::StringLiterals;
 using rotamond::iniClass;
 
+using rotamond::testing::writeFile;
+
 namespace {
 
 QByteArray readFile(const QString &path)
@@ -22,12 +25,6 @@ QByteArray readFile(const QString &path)
     return file.readAll();
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 QString get(const iniClass &ini, const QString &section, const QString &key)
 {

@@ -1,4 +1,5 @@
 #include "prefs/modINICheck.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -9,38 +10,8 @@
 using namespace Qt::Literals::StringLiterals;
 using rotamond::modINICheck::CheckINILocation;
 
-namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-// Every entry under `root` by relative path: file contents, "<dir>" or "<link>".
-QMap<QString, QByteArray> snapshot(const QString &root)
-{
-    QMap<QString, QByteArray> entries;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info(it.next());
-        const QString name = QDir(root).relativeFilePath(info.filePath());
-        if (info.isSymLink()) {
-            entries[name] = "<link>";
-        } else if (info.isDir()) {
-            entries[name] = "<dir>";
-        } else {
-            QFile file(info.filePath());
-            entries[name] = file.open(QIODevice::ReadOnly) ? file.readAll() : "<unreadable>";
-        }
-    }
-    return entries;
-}
-
-} // namespace
+using rotamond::testing::snapshot;
+using rotamond::testing::writeFile;
 
 class tst_modINICheck : public QObject
 {

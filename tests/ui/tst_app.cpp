@@ -4,6 +4,7 @@
 #include "prefs/iniClass.h"
 
 #include "ScriptedDialogs.h"
+#include "TestFiles.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -22,29 +23,10 @@ using rotamond::App;
 using rotamond::Failure;
 namespace Module1 = rotamond::Module1;
 
+using rotamond::testing::writeFile;
+using rotamond::testing::snapshot;
+
 namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QMap<QString, QByteArray> snapshot(const QString &root)
-{
-    QMap<QString, QByteArray> entries;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info(it.next());
-        QFile file(info.filePath());
-        entries[QDir(root).relativeFilePath(info.filePath())] =
-            info.isDir() ? "<dir>" : (file.open(QIODevice::ReadOnly) ? file.readAll() : "?");
-    }
-    return entries;
-}
 
 class ThrowingObject : public QObject
 {
