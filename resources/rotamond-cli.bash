@@ -36,7 +36,7 @@ _rotamond_cli()
 
     local options=(--teams --weeks --shuffle-columns --shuffle-rows --shuffle-repeats
                    --seed --start --off --first-time --interval --format --output
-                   --locale --help --version)
+                   --locale --report --help --version)
     # Offer an option once, except --off, which may be given again.
     local word offered=() i
     for word in "${options[@]}"; do

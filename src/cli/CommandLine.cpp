@@ -9,6 +9,8 @@
 #include "platform/ProgramInfo.h"
 #include "platform/Random.h"
 #include "prefs/MainWindowSettings.h"
+#include "report/FairnessReport.h"
+#include "report/ReportCsv.h"
 
 #include <QCommandLineParser>
 #include <QDate>
@@ -47,6 +49,9 @@ const char kUsage[] =
     "                       standard output; - is standard output\n"
     "  --locale NAME        locale of the dates and times, e.g. en_US or de_DE\n"
     "                       (default: the system's)\n"
+    "  --report             write the fairness report (games, byes, home, away,\n"
+    "                       breaks and games per slot of each team) as CSV instead\n"
+    "                       of the schedule\n"
     "  --help               show this help\n"
     "  --version            show the version\n";
 
@@ -158,6 +163,7 @@ struct Options
     ExportFormat format = ExportFormat::Csv;
     QString outputPath;
     bool toFile = false;
+    bool report = false; // the fairness report instead of the schedule
 };
 
 // Reads everything but the locale-dependent texts, which need the locale set first.
@@ -222,6 +228,12 @@ std::optional<CliError> readOptions(const QCommandLineParser &parser, Options &o
         options.toFile = options.outputPath != u"-";
     }
 
+    // The report is a table of numbers, written as CSV (plain or spreadsheet-friendly).
+    options.report = parser.isSet(QStringLiteral("report"));
+    if (options.report && options.format == ExportFormat::Html)
+        return usageError(
+            QStringLiteral("--report writes CSV: use --format csv or csv-spreadsheet"));
+
     // Off dates are skipped among the weekly dates, which only a start date gives.
     if (parser.isSet(QStringLiteral("off")) && !parser.isSet(QStringLiteral("start")))
         return usageError(QStringLiteral("--off needs --start: an off date needs a start date"));
@@ -277,20 +289,37 @@ std::optional<CliError> readCalendar(const QCommandLineParser &parser, ScheduleR
     return std::nullopt;
 }
 
+// The schedule, or its fairness report, into `device`.
+bool writeResult(ScheduleRows &rows, const Options &options, QIODevice &device, QString *error)
+{
+    if (!options.report)
+        return writeSchedule(rows, device, options.format, error);
+    // The report measures the rows as they are made: it keeps a count per team and
+    // slot, never the schedule.
+    const FairnessReport report(rows);
+    return ReportCsv::write(report, device,
+                            options.format == ExportFormat::CsvSpreadsheet
+                                ? CsvWriter::Variant::SpreadsheetFriendly
+                                : CsvWriter::Variant::Plain,
+                            error);
+}
+
 // The rows are made as they are written: the schedule is never held whole.
 std::optional<CliError> writeOutput(ScheduleRows &rows, const Options &options, QIODevice &out)
 {
     QString error;
     if (!options.toFile) {
-        if (!writeSchedule(rows, out, options.format, &error)) {
-            return CliError{kExitWriteFailed,
-                            QStringLiteral("cannot write the schedule: %1").arg(error)};
+        if (!writeResult(rows, options, out, &error)) {
+            return CliError{kExitWriteFailed, QStringLiteral("cannot write the %1: %2")
+                                                  .arg(options.report ? QStringLiteral("report")
+                                                                      : QStringLiteral("schedule"),
+                                                       error)};
         }
         return std::nullopt;
     }
 
     const auto write = [&rows, &options](QIODevice &device, QString *reason) {
-        return writeSchedule(rows, device, options.format, reason);
+        return writeResult(rows, options, device, reason);
     };
     if (FileSave::save(options.outputPath, write, &error) != FileSave::Result::Saved) {
         return CliError{kExitWriteFailed,
@@ -321,6 +350,7 @@ void addOptions(QCommandLineParser &parser)
     valued("format", "FORMAT");
     valued("output", "FILE");
     valued("locale", "NAME");
+    flag("report");
     flag("help");
     flag("version");
 }

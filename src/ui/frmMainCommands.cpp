@@ -11,6 +11,7 @@
 #include "ui/info/frmAbout.h"
 #include "ui/info/frmHelp.h"
 #include "ui/league/frmTeamNames.h"
+#include "ui/report/frmReport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -202,7 +203,7 @@ void frmMain::mnuBalanceSlots_Action()
 
 void frmMain::mnuFairnessReport_Action()
 {
-    // Enabled with the Export button; the report window comes with the report library.
+    frmReport::showFor(this, m_grid);
 }
 
 void frmMain::mnuHelp_Action()

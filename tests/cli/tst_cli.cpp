@@ -1,5 +1,10 @@
 #include "TestFiles.h"
 #include "cli/CommandLine.h"
+#include "generator/GridRows.h"
+#include "generator/ScheduleGenerator.h"
+#include "generator/ScheduleGrid.h"
+#include "report/FairnessReport.h"
+#include "report/ReportCsv.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -206,6 +211,8 @@ private slots:
         QTest::newRow("off date without a start date")
             << QStringLiteral("--teams 4 --weeks 1 --off 2026-01-12")
             << QStringLiteral("--off needs --start: an off date needs a start date");
+        QTest::newRow("report as HTML") << QStringLiteral("--teams 6 --report --format html")
+                                        << QStringLiteral("--report writes CSV");
         QTest::newRow("interval over the limit")
             << QStringLiteral("--teams 6 --interval 1000001")
             << QStringLiteral("The number of minutes between games must be at most 1,000,000.");
@@ -238,6 +245,80 @@ private slots:
                               [](QChar ch) { return ch.category() == QChar::Other_Control; }),
                  qPrintable(run.err));
         QCOMPARE(run.out, QByteArray());
+    }
+
+    void reports_data()
+    {
+        QTest::addColumn<QString>("arguments");
+        QTest::addColumn<QByteArray>("expected");
+
+        const QByteArray fourTeams = "team,name,games,byes,home,away,breaks,slot 1,slot 2\n"
+                                     "1,,3,0,3,0,2,3,0\n"
+                                     "2,,3,0,2,1,1,1,2\n"
+                                     "3,,3,0,1,2,1,1,2\n"
+                                     "4,,3,0,0,3,2,1,2\n";
+        QTest::newRow("4 teams") << QStringLiteral("--teams 4 --weeks 3 --report") << fourTeams;
+        // Neither the dates nor the time row count.
+        QTest::newRow("dated and timed")
+            << QStringLiteral("--teams 4 --weeks 3 --start 2026-01-05 --off 2026-01-12 "
+                              "--first-time 19:00 --interval 30 --locale de_DE --report")
+            << fourTeams;
+        QTest::newRow("spreadsheet")
+            << QStringLiteral("--teams 2 --weeks 4 --report --format csv-spreadsheet")
+            << QByteArray("'team,'name,'games,'byes,'home,'away,'breaks,'slot 1\n"
+                          "'1,','4,'0,'4,'0,'3,'4\n"
+                          "'2,','4,'0,'0,'4,'3,'4\n");
+        // A bye is no game: the bye's column counts no game for anybody.
+        QTest::newRow("byes") << QStringLiteral("--teams 3 --weeks 3 --report")
+                              << QByteArray("team,name,games,byes,home,away,breaks,slot 1,slot 2\n"
+                                            "1,,2,1,2,0,1,2,0\n"
+                                            "2,,2,1,1,1,0,1,1\n"
+                                            "3,,2,1,0,2,1,1,1\n");
+        QTest::newRow("no weeks") << QStringLiteral("--teams 2 --weeks 0 --report")
+                                  << QByteArray("team,name,games,byes,home,away,breaks,slot 1\n"
+                                                "1,,0,0,0,0,0,0\n"
+                                                "2,,0,0,0,0,0,0\n");
+    }
+
+    void reports()
+    {
+        QFETCH(QString, arguments);
+        QFETCH(QByteArray, expected);
+        const Run run = runWith(arguments.split(u' '));
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.code, int(kExitOk));
+        QCOMPARE(run.out, expected);
+    }
+
+    // The streamed report is the report of the grid the window makes from the same
+    // values and seed, shuffles and all; --output writes it to a file.
+    void reportMatchesTheWindowsGrid()
+    {
+        ScheduleRequest request;
+        request.txtNumTeams = QStringLiteral("9");
+        request.txtNumWeeks = QStringLiteral("25");
+        request.chkShuffle = request.ChkRows = request.chkWeeks = true;
+        ScheduleGenerator generator;
+        generator.setRandomFactory([] { return Random(3); });
+        ScheduleGrid grid;
+        QCOMPARE(generator.cmdGo_Action(request, grid).status, ScheduleOutcome::Status::Created);
+        GridRows rows(grid);
+        const FairnessReport report(rows);
+        QByteArray expected;
+        QBuffer buffer(&expected);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(ReportCsv::write(report, buffer, CsvWriter::Variant::Plain));
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("report.csv"));
+        const Run run = runWith(args("--teams 9 --weeks 25 --shuffle-columns --shuffle-rows "
+                                     "--shuffle-repeats --seed 3 --report --output")
+                                << path);
+        QCOMPARE(run.code, int(kExitOk));
+        QCOMPARE(run.out, QByteArray());
+        QCOMPARE(readFile(path), expected);
+        QVERIFY(expected.startsWith("team,name,games,byes,home,away,breaks,slot 1,slot 2,slot 3,"
+                                    "slot 4,slot 5\n"));
     }
 
     void outputFile()

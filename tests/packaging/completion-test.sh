@@ -37,7 +37,7 @@ expect()
 }
 
 all="--teams --weeks --shuffle-columns --shuffle-rows --shuffle-repeats --seed --start
---off --first-time --interval --format --output --locale --help --version"
+--off --first-time --interval --format --output --locale --report --help --version"
 
 expect "$(tr ' ' '\n' <<<"$all")" ""
 expect "$(tr ' ' '\n' <<<"$all")" "-"

@@ -8,6 +8,7 @@
 #include "TestFiles.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -280,6 +281,26 @@ private slots:
         const QModelIndexList selected = ui.SSDBGrid1->selectionModel()->selectedRows();
         QCOMPARE(selected.size(), 1);
         QCOMPARE(selected.first().row(), w->grid().LastIndex());
+    }
+
+    // The report item shows the report of the schedule on screen.
+    void fairnessReportFromMenu()
+    {
+        auto w = openWindow();
+        const MainWindowControls ui(*w);
+        createSchedule(*w);
+        testing::ScriptedDialogs dialogs;
+        QString summary;
+        dialogs.onModal = [&](QDialog *dialog) {
+            const auto labels = dialog->findChildren<QLabel *>();
+            for (const QLabel *label : labels)
+                summary += label->text();
+            return 0;
+        };
+
+        ui.mnuFairnessReport->trigger();
+        QCOMPARE(dialogs.modalTitles, QStringList{QStringLiteral("Fairness Report")});
+        QVERIFY2(summary.contains(QStringLiteral("Breaks")), qPrintable(summary));
     }
 
     void printShortcut()

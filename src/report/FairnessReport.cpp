@@ -1,0 +1,195 @@
+#include "report/FairnessReport.h"
+
+#include "generator/LeagueRounds.h"
+#include "generator/ScheduleRows.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace rotamond {
+namespace {
+
+QString gamesText(qint64 count)
+{
+    return count == 1 ? QStringLiteral("1 game") : QStringLiteral("%1 games").arg(count);
+}
+
+// "equal" or "within 2": how the best figure of a spread reads.
+QString spreadText(qint64 spread)
+{
+    return spread == 0 ? QStringLiteral("equal") : QStringLiteral("within %1").arg(spread);
+}
+
+} // namespace
+
+FairnessReport::FairnessReport(ScheduleRows &rows)
+    : m_league(rows.league())
+    , m_tally(m_league.teams, m_league.N / 2)
+    , m_cycleLength(std::max<qint64>(m_league.N - 1, 1))
+{
+    // The figures of the whole cycles are kept at the end of each cycle: whether weeks
+    // follow the last one is known only once the rows end. Taking them costs about as
+    // much as the cycle's own cells.
+    ScheduleRow row;
+    qint64 inCycle = 0;
+    while (rows.next(row)) {
+        if (!row.games)
+            continue;
+        m_tally.addRound(row.games);
+        if (++inCycle == m_cycleLength) {
+            inCycle = 0;
+            m_cycleBreaks = m_tally.totalBreaks();
+            m_cycleSlotSpread = m_tally.slotSpread();
+        }
+    }
+
+    // Whole cycles alone: the figures kept at the end of the last one are the whole's.
+    m_slotSpread = inCycle == 0 && weekCount() > 0 ? m_cycleSlotSpread : m_tally.slotSpread();
+
+    std::vector<bool> played(size_t(slotCount()), false);
+    for (qint64 team = 1; team <= teamCount(); ++team) {
+        const qint64 count = games(team);
+        m_fewestGames = team == 1 ? count : std::min(m_fewestGames, count);
+        m_mostGames = std::max(m_mostGames, count);
+        for (qint64 slot = 0; slot < slotCount(); ++slot) {
+            const qint64 inSlot = gamesInSlot(team, slot);
+            m_mostInSlot = std::max(m_mostInSlot, inSlot);
+            if (inSlot > 0)
+                played[size_t(slot)] = true;
+        }
+    }
+    m_slotsPlayed = std::count(played.begin(), played.end(), true);
+}
+
+qint64 FairnessReport::bestGamesSpread() const
+{
+    // One team of an odd count rests each week: the byes spread evenly only when the
+    // teams divide the weeks.
+    return m_league.added && m_league.teams > 0 && weekCount() % m_league.teams != 0 ? 1 : 0;
+}
+
+qint64 FairnessReport::bestHomeAwayGap() const
+{
+    for (qint64 team = 1; team <= teamCount(); ++team) {
+        if (games(team) % 2 != 0)
+            return 1;
+    }
+    return 0;
+}
+
+QString FairnessReport::cycleText() const
+{
+    return fullCycles() == 1 ? QStringLiteral("the first full cycle")
+                             : QStringLiteral("the first %1 full cycles").arg(fullCycles());
+}
+
+QString FairnessReport::noCycleText() const
+{
+    return QStringLiteral("nothing to compare with: fewer weeks than one full cycle of %1")
+        .arg(m_cycleLength);
+}
+
+FairnessMeasure FairnessReport::gamesMeasure() const
+{
+    const QString figure =
+        m_fewestGames == m_mostGames
+            ? QStringLiteral("every team plays %1").arg(m_mostGames)
+            : QStringLiteral("teams play %1 to %2").arg(m_fewestGames).arg(m_mostGames);
+    return {QStringLiteral("Games"),
+            QStringLiteral("%1 (best possible: %2)").arg(figure, spreadText(bestGamesSpread()))};
+}
+
+FairnessMeasure FairnessReport::homeAwayMeasure() const
+{
+    const qint64 gap = homeAwayGap();
+    const QString figure = gap == 0 ? QStringLiteral("every team as often at home as away")
+                                    : QStringLiteral("every team within %1").arg(gamesText(gap));
+    return {QStringLiteral("Home and away"),
+            QStringLiteral("%1 (best possible: %2)").arg(figure, spreadText(bestHomeAwayGap()))};
+}
+
+FairnessMeasure FairnessReport::breaksMeasure() const
+{
+    const QString label = QStringLiteral("Breaks");
+    const QString all = QString::number(totalBreaks());
+    if (fullCycles() == 0)
+        return {label, QStringLiteral("%1 (%2)").arg(all, noCycleText())};
+
+    const qint64 cycles = fullCycles();
+    const qint64 count = m_league.teams;
+    // A league of one team plays no game at all.
+    const qint64 fewest = count < 2 ? 0 : LeagueTally::fewestBreaks(count, cycles);
+    // Over one cycle the minimum holds for any schedule; over more it is the minimum of
+    // schedules whose every cycle mirrors the one before, known as such only up to two
+    // cycles of an even count (and wherever it is none).
+    const bool proven = fewest == 0 || LeagueTally::fewestBreaksProven(count, cycles);
+    QString best = proven ? QStringLiteral("fewest possible") : QStringLiteral("fewest known");
+    if (cycles > 1)
+        best += QStringLiteral(" with mirrored cycles");
+    best = QStringLiteral("(%1: %2)").arg(best).arg(fewest);
+    if (extraWeeks() == 0)
+        return {label, QStringLiteral("%1 %2").arg(all, best)};
+    return {label,
+            QStringLiteral("%1; %2 in %3 %4").arg(all).arg(m_cycleBreaks).arg(cycleText(), best)};
+}
+
+FairnessMeasure FairnessReport::slotsMeasure() const
+{
+    const QString label = QStringLiteral("Time slots");
+    if (m_slotsPlayed == 0)
+        return {label, QStringLiteral("no games")};
+    if (m_slotsPlayed == 1)
+        return {label, QStringLiteral("one slot holds every game")};
+
+    const auto within = [](qint64 spread) {
+        return spread == 0 ? QStringLiteral("every team equally often in each slot")
+                           : QStringLiteral("every team within %1").arg(gamesText(spread));
+    };
+    const QString all = within(slotSpread());
+    if (fullCycles() == 0)
+        return {label, QStringLiteral("%1 (%2)").arg(all, noCycleText())};
+
+    const qint64 count = m_league.teams;
+    const qint64 bestSpread = LeagueTally::bestSlotSpread(count, fullCycles());
+    QString best = QStringLiteral("best possible: %1").arg(spreadText(bestSpread));
+    // Where the balanced placement cannot reach the best, say what it does reach, so a
+    // schedule made with it is not taken for a fault.
+    const qint64 cycleSpread = extraWeeks() == 0 ? slotSpread() : m_cycleSlotSpread;
+    if (count % 2 == 0 && !LeagueRounds::isFullyBalanced(count) && cycleSpread > bestSpread) {
+        best += QStringLiteral("; Balance Time Slots keeps each cycle within 2 games for "
+                               "%1 teams")
+                    .arg(count);
+    }
+    if (extraWeeks() == 0)
+        return {label, QStringLiteral("%1 (%2)").arg(all, best)};
+    return {label, QStringLiteral("%1; within %2 in %3 (%4)")
+                       .arg(all, gamesText(m_cycleSlotSpread), cycleText(), best)};
+}
+
+QList<FairnessMeasure> FairnessReport::summary() const
+{
+    if (teamCount() == 0)
+        return {{QStringLiteral("Schedule"), QStringLiteral("none to measure")}};
+    return {gamesMeasure(), homeAwayMeasure(), breaksMeasure(), slotsMeasure()};
+}
+
+QStringList FairnessReport::summaryLines() const
+{
+    QStringList lines;
+    for (const FairnessMeasure &measure : summary())
+        lines.append(measure.line());
+    return lines;
+}
+
+QStringList FairnessReport::columnHeadings(qint64 slotColumns)
+{
+    QStringList headings{QStringLiteral("team"),  QStringLiteral("name"), QStringLiteral("games"),
+                         QStringLiteral("byes"),  QStringLiteral("home"), QStringLiteral("away"),
+                         QStringLiteral("breaks")};
+    headings.reserve(kFixedColumns + slotColumns);
+    for (qint64 slot = 1; slot <= slotColumns; ++slot)
+        headings.append(QStringLiteral("slot %1").arg(slot));
+    return headings;
+}
+
+} // namespace rotamond

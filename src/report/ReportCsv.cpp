@@ -1,0 +1,73 @@
+#include "report/ReportCsv.h"
+
+#include "output/writers/ChunkedOutput.h"
+#include "report/FairnessReport.h"
+
+#include <charconv>
+
+namespace rotamond {
+namespace {
+
+// The most bytes a number field takes: a comma, an apostrophe and 20 digits.
+constexpr qsizetype kNumberField = 22;
+
+char *putNumber(char *out, qint64 value, bool apostrophe)
+{
+    *out++ = ',';
+    if (apostrophe)
+        *out++ = '\'';
+    return std::to_chars(out, out + 20, value).ptr;
+}
+
+} // namespace
+
+QByteArray ReportCsv::field(const QString &text, CsvWriter::Variant variant)
+{
+    QByteArray bytes = text.toUtf8();
+    if (variant == CsvWriter::Variant::SpreadsheetFriendly)
+        bytes.prepend('\'');
+    if (bytes.contains(',') || bytes.contains('"') || bytes.contains('\n') || bytes.contains('\r'))
+        bytes = '"' + bytes.replace("\"", "\"\"") + '"';
+    return bytes;
+}
+
+bool ReportCsv::write(const FairnessReport &report, QIODevice &device, CsvWriter::Variant variant,
+                      QString *error)
+{
+    ChunkedOutput output(device);
+    QByteArray &buffer = output.buffer();
+    const bool apostrophe = variant == CsvWriter::Variant::SpreadsheetFriendly;
+
+    const QStringList headings = FairnessReport::columnHeadings(report.slotCount());
+    for (qsizetype c = 0; c < headings.size(); ++c) {
+        if (c > 0)
+            buffer.append(',');
+        buffer.append(field(headings[c], variant));
+    }
+    buffer.append('\n');
+
+    // A row of a big league holds thousands of numbers: they are written straight into
+    // room made for the whole row.
+    const qint64 slotCount = report.slotCount();
+    for (qint64 team = 1; team <= report.teamCount() && output.ok(); ++team) {
+        if (apostrophe)
+            buffer.append('\'');
+        buffer.append(QByteArray::number(team));
+        buffer.append(',');
+        buffer.append(field(report.name(team), variant));
+        const qsizetype numbers = buffer.size();
+        buffer.resize(numbers + kNumberField * (5 + slotCount) + 1);
+        char *out = buffer.data() + numbers;
+        for (qint64 figure : {report.games(team), report.byes(team), report.home(team),
+                              report.away(team), report.breaks(team)})
+            out = putNumber(out, figure, apostrophe);
+        for (qint64 slot = 0; slot < slotCount; ++slot)
+            out = putNumber(out, report.gamesInSlot(team, slot), apostrophe);
+        *out++ = '\n';
+        buffer.resize(out - buffer.constData());
+        output.flushIfFull();
+    }
+    return finishWriting(output, error);
+}
+
+} // namespace rotamond

@@ -1,0 +1,238 @@
+#include "LeagueRoundRows.h"
+#include "ScriptedDialogs.h"
+#include "generator/GridRows.h"
+#include "generator/ScheduleGenerator.h"
+#include "generator/ScheduleGrid.h"
+#include "report/FairnessReport.h"
+#include "ui/report/FairnessReportModel.h"
+#include "ui/report/HeatMap.h"
+#include "ui/report/frmReport.h"
+
+#include <QAbstractItemModelTester>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QTableView>
+#include <QTest>
+
+#include <memory>
+
+using namespace rotamond;
+
+namespace {
+
+const QStringList kNames{QStringLiteral("Lions"),
+                         QStringLiteral("Tigers"),
+                         QStringLiteral("Bears"),
+                         QStringLiteral("Wolves"),
+                         QStringLiteral("Eagles"),
+                         QStringLiteral("Hawks"),
+                         QStringLiteral("Sharks"),
+                         QStringLiteral("Foxes, North"),
+                         QStringLiteral("<b>Owls</b>"),
+                         QStringLiteral("Falcons"),
+                         QString(),
+                         QStringLiteral("Ravens")};
+
+// Twelve named teams for two cycles, as the window makes them.
+void makeGrid(ScheduleGrid &grid)
+{
+    ScheduleRequest r;
+    r.txtNumTeams = QStringLiteral("12");
+    r.txtNumWeeks = QStringLiteral("22");
+    r.names = TeamNames(kNames);
+    ScheduleGenerator generator;
+    QCOMPARE(generator.cmdGo_Action(r, grid).status, ScheduleOutcome::Status::Created);
+}
+
+std::shared_ptr<const FairnessReport> reportOf(ScheduleRows &&rows)
+{
+    return std::make_shared<const FairnessReport>(rows);
+}
+
+} // namespace
+
+class tst_frmReport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void showsTheScheduleOnScreen();
+    void heatMapColours();
+    void heatMapAveragesBigLeagues();
+    void sortsAndCloses();
+
+private:
+    void checkWindow(frmReport *window);
+};
+
+// Opened for a grid: the title, the summary, the table's figures and names, the map.
+// The circle method keeps team 1 in the first slot and on the left every week.
+void tst_frmReport::showsTheScheduleOnScreen()
+{
+    ScheduleGrid grid;
+    makeGrid(grid);
+    testing::ScriptedDialogs dialogs;
+    bool checked = false;
+    dialogs.onModal = [&](QDialog *dialog) {
+        if (auto *window = qobject_cast<frmReport *>(dialog)) {
+            checkWindow(window);
+            checked = true;
+        }
+        return 0;
+    };
+    frmReport::showFor(nullptr, grid);
+    QVERIFY(checked);
+    QCOMPARE(dialogs.modalTitles, QStringList{QStringLiteral("Fairness Report")});
+}
+
+void tst_frmReport::checkWindow(frmReport *window)
+{
+    QCOMPARE(window->windowTitle(), QStringLiteral("Fairness Report"));
+    const QStringList summary = window->report().summaryLines();
+    QCOMPARE(summary.size(), 4);
+    QCOMPARE(summary[0], QStringLiteral("Games: every team plays 22 (best possible: equal)"));
+    QVERIFY2(summary[2].endsWith(u"(fewest possible with mirrored cycles: 30)"),
+             qPrintable(summary[2]));
+    QCOMPARE(summary[3], QStringLiteral("Time slots: every team within 22 games (best "
+                                        "possible: within 1)"));
+    for (const FairnessMeasure &measure : window->report().summary()) {
+        QVERIFY(
+            window->lblSummary->text().contains(QStringLiteral("<b>%1:</b>").arg(measure.label)));
+        QVERIFY(window->lblSummary->text().contains(measure.text));
+    }
+
+    const QAbstractItemModel *table = window->tblTeams->model();
+    QCOMPARE(table->rowCount(), 12);
+    QCOMPARE(table->columnCount(), 7 + 6);
+    const auto cell = [table](int row, int column) {
+        return table->index(row, column).data().toString();
+    };
+    QCOMPARE(table->headerData(6, Qt::Horizontal).toString(), QStringLiteral("Breaks"));
+    QCOMPARE(table->headerData(7, Qt::Horizontal).toString(), QStringLiteral("Slot 1"));
+    const QStringList teamOne{QStringLiteral("1"),  QStringLiteral("Lions"), QStringLiteral("22"),
+                              QStringLiteral("0"),  QStringLiteral("22"),    QStringLiteral("0"),
+                              QStringLiteral("21"), QStringLiteral("22"),    QStringLiteral("0")};
+    for (int column = 0; column < teamOne.size(); ++column)
+        QCOMPARE(cell(0, column), teamOne[column]);
+    QCOMPARE(cell(7, 1), QStringLiteral("Foxes, North"));
+    QCOMPARE(cell(8, 1), QStringLiteral("<b>Owls</b>"));
+    QCOMPARE(cell(10, 1), QString());
+    // Every row adds up: home and away make the games, the slots hold them all.
+    for (int row = 0; row < 12; ++row) {
+        QCOMPARE(cell(row, 4).toInt() + cell(row, 5).toInt(), 22);
+        int inSlots = 0;
+        for (int slot = 0; slot < 6; ++slot)
+            inSlots += cell(row, 7 + slot).toInt();
+        QCOMPARE(inSlots, 22);
+    }
+
+    const QImage &map = window->HeatMap1->image();
+    QCOMPARE(map.size(), QSize(6, 12));
+    QCOMPARE(map.pixel(0, 0), QColor(0x25, 0x34, 0x94).rgb()); // 22 of 22: the darkest
+    QCOMPARE(map.pixel(1, 0), QColor(0xff, 0xff, 0xcc).rgb()); // none: the palest
+    QVERIFY(window->lblBlock->isHidden());
+    const QRect area = window->HeatMap1->mapArea();
+    QVERIFY(area.width() > 0 && area.height() > 0);
+    QCOMPARE(window->HeatMap1->tipAt(area.topLeft()),
+             QStringLiteral("Team 1 (Lions), slot 1: 22 games"));
+    QCOMPARE(window->HeatMap1->tipAt(area.bottomRight()).left(8), QStringLiteral("Team 12 "));
+    QVERIFY(window->HeatMap1->tipAt(QPoint(0, 0)).isEmpty());
+}
+
+// Colours follow the games in the slot on a scale up to the most any team plays there.
+void tst_frmReport::heatMapColours()
+{
+    testing::LeagueRoundRows rows(8, {true, false}, 7);
+    const FairnessReport report(rows);
+    QCOMPARE(report.mostGamesInSlot(), 2);
+    const QImage map = HeatMap::image(report);
+    QCOMPARE(map.size(), QSize(4, 8));
+    for (qint64 team = 1; team <= 8; ++team) {
+        for (qint64 slot = 0; slot < 4; ++slot) {
+            QCOMPARE(map.pixel(int(slot), int(team - 1)),
+                     HeatMap::colour(double(report.gamesInSlot(team, slot)), 2).rgb());
+        }
+    }
+    QCOMPARE(HeatMap::colour(1, 2), QColor(0x41, 0xb6, 0xc4)); // halfway: the middle stop
+    QCOMPARE(HeatMap::colour(5, 2), HeatMap::colour(2, 2));    // beyond the top: the top
+    QCOMPARE(HeatMap::colour(3, 0), HeatMap::colour(0, 1));    // no games at all: the palest
+}
+
+// A league bigger than the picture is averaged into blocks of teams and slots.
+void tst_frmReport::heatMapAveragesBigLeagues()
+{
+    ScheduleGrid grid;
+    makeGrid(grid);
+    const auto report = reportOf(GridRows(grid));
+    const QImage map = HeatMap::image(*report, 3, 6);
+    QCOMPARE(map.size(), QSize(3, 6));
+    const HeatMap::Block block = HeatMap::blockOf(*report, map);
+    QCOMPARE(block.teamsPerPoint, 2);
+    QCOMPARE(block.slotsPerPoint, 2);
+    // Teams 1 and 2 in slots 1 and 2.
+    double sum = 0;
+    for (qint64 team : {1, 2})
+        for (qint64 slot : {0, 1})
+            sum += double(report->gamesInSlot(team, slot));
+    QCOMPARE(map.pixel(0, 0), HeatMap::colour(sum / 4, report->mostGamesInSlot()).rgb());
+
+    frmReport window(report);
+    QCOMPARE(window.HeatMap1->image().size(), QSize(6, 12));
+    // An empty grid (no generation yet) opens as an empty report.
+    ScheduleGrid empty;
+    frmReport none(reportOf(GridRows(empty)));
+    QVERIFY(none.HeatMap1->image().isNull());
+    QCOMPARE(none.tblTeams->model()->rowCount(), 0);
+    // Ten thousand teams would not fit in a picture of a screen's size.
+    testing::LeagueRoundRows big(2100, {}, 3);
+    const auto wide = reportOf(std::move(big));
+    const QImage bigMap = HeatMap::image(*wide);
+    QCOMPARE(bigMap.size(), QSize(1024, 1024));
+    frmReport bigWindow(wide);
+    QVERIFY(!bigWindow.lblBlock->isHidden());
+    QCOMPARE(bigWindow.lblBlock->text(),
+             QStringLiteral("Each point averages up to 3 teams by 2 slots; the tooltip shows "
+                            "each team."));
+}
+
+// The model passes Qt's checks; sorting by a column and back by team; Escape and the
+// Close button close the window, which can be resized.
+void tst_frmReport::sortsAndCloses()
+{
+    ScheduleGrid grid;
+    makeGrid(grid);
+    frmReport window(reportOf(GridRows(grid)));
+    QAbstractItemModelTester tester(window.model);
+
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(window.minimumSize() != window.maximumSize());
+    QCOMPARE(window.focusWidget(), window.tblTeams);
+
+    QAbstractItemModel *table = window.tblTeams->model();
+    window.tblTeams->sortByColumn(4, Qt::AscendingOrder); // home
+    QCOMPARE(table->index(0, 4).data().toString(), QStringLiteral("0"));
+    QCOMPARE(table->index(11, 0).data().toString(), QStringLiteral("1"));
+    window.tblTeams->sortByColumn(1, Qt::AscendingOrder); // name: the unnamed team first
+    QCOMPARE(table->index(0, 0).data().toString(), QStringLiteral("11"));
+    QCOMPARE(table->index(1, 1).data().toString(), QStringLiteral("<b>Owls</b>"));
+    window.tblTeams->sortByColumn(0, Qt::AscendingOrder);
+    QCOMPARE(table->index(8, 1).data().toString(), QStringLiteral("<b>Owls</b>"));
+
+    QTest::keyClick(window.tblTeams, Qt::Key_Tab);
+    QVERIFY(window.focusWidget() != window.tblTeams);
+    QTest::keyClick(window.focusWidget(), Qt::Key_Escape);
+    QVERIFY(!window.isVisible());
+    QCOMPARE(window.result(), int(QDialog::Rejected));
+
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.Buttons->button(QDialogButtonBox::Close)->click();
+    QVERIFY(!window.isVisible());
+}
+
+QTEST_MAIN(tst_frmReport)
+#include "tst_frmReport.moc"
