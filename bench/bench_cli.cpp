@@ -56,8 +56,9 @@ ChildRun runChild(const QStringList &arguments)
     return run;
 }
 
-// 9998 teams for 9997 weeks, dated, with a time row: 589 MB of CSV.
-void BM_LargestCsvBesideCopy(benchmark::State &state)
+// 9998 teams for 9997 weeks, dated, with a time row: 589 MB of CSV; with `league`, both
+// league options on and every team named "Team <number>" (1038 MB).
+void largestCsvBesideCopy(benchmark::State &state, bool league)
 {
     const QByteArray base = qgetenv("ROTAMOND_BENCH_DIR");
     QTemporaryDir dir(base.isEmpty() ? QDir::tempPath() + QStringLiteral("/rotamond-bench-XXXXXX")
@@ -70,24 +71,37 @@ void BM_LargestCsvBesideCopy(benchmark::State &state)
     const QString schedule = dir.filePath(QStringLiteral("largest.csv"));
     const QString copy = dir.filePath(QStringLiteral("copy.csv"));
     const QByteArray otherCli = qgetenv("ROTAMOND_BENCH_CLI");
-    const QStringList cli{otherCli.isEmpty() ? QStringLiteral(ROTAMOND_CLI)
-                                             : QString::fromLocal8Bit(otherCli),
-                          QStringLiteral("--teams"),
-                          QStringLiteral("9998"),
-                          QStringLiteral("--weeks"),
-                          QStringLiteral("9997"),
-                          QStringLiteral("--start"),
-                          QStringLiteral("2026-01-05"),
-                          QStringLiteral("--first-time"),
-                          QStringLiteral("19:00"),
-                          QStringLiteral("--interval"),
-                          QStringLiteral("30"),
-                          QStringLiteral("--locale"),
-                          QStringLiteral("en_US"),
-                          QStringLiteral("--seed"),
-                          QStringLiteral("1"),
-                          QStringLiteral("--output"),
-                          schedule};
+    QStringList cli{otherCli.isEmpty() ? QStringLiteral(ROTAMOND_CLI)
+                                       : QString::fromLocal8Bit(otherCli),
+                    QStringLiteral("--teams"),
+                    QStringLiteral("9998"),
+                    QStringLiteral("--weeks"),
+                    QStringLiteral("9997"),
+                    QStringLiteral("--start"),
+                    QStringLiteral("2026-01-05"),
+                    QStringLiteral("--first-time"),
+                    QStringLiteral("19:00"),
+                    QStringLiteral("--interval"),
+                    QStringLiteral("30"),
+                    QStringLiteral("--locale"),
+                    QStringLiteral("en_US"),
+                    QStringLiteral("--seed"),
+                    QStringLiteral("1"),
+                    QStringLiteral("--output"),
+                    schedule};
+    if (league) {
+        const QString names = dir.filePath(QStringLiteral("names.txt"));
+        QFile file(names);
+        if (!file.open(QIODevice::WriteOnly)) {
+            state.SkipWithError("cannot write the names");
+            return;
+        }
+        for (int team = 1; team <= 9998; ++team)
+            file.write(QByteArray("Team ") + QByteArray::number(team) + '\n');
+        file.close();
+        cli << QStringLiteral("--home-away") << QStringLiteral("--balance-slots")
+            << QStringLiteral("--names") << names;
+    }
     const QStringList dd{QStringLiteral("dd"),         QStringLiteral("if=") + schedule,
                          QStringLiteral("of=") + copy, QStringLiteral("bs=4M"),
                          QStringLiteral("conv=fsync"), QStringLiteral("status=none")};
@@ -114,7 +128,20 @@ void BM_LargestCsvBesideCopy(benchmark::State &state)
     state.counters["cli_peak_MB"] = peak;
     state.counters["MB"] = double(QFileInfo(schedule).size()) / (1 << 20);
 }
+void BM_LargestCsvBesideCopy(benchmark::State &state)
+{
+    largestCsvBesideCopy(state, false);
+}
 BENCHMARK(BM_LargestCsvBesideCopy)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_LargestLeagueCsvBesideCopy(benchmark::State &state)
+{
+    largestCsvBesideCopy(state, true);
+}
+BENCHMARK(BM_LargestLeagueCsvBesideCopy)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 } // namespace
 

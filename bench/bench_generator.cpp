@@ -65,16 +65,35 @@ BENCHMARK(BM_Generate)
 
 // The largest schedule allowed: 9998 teams for 9997 weeks, dated, with a time row and
 // off dates: about 50 million cells.
-void BM_GenerateLargest(benchmark::State &state)
+ScheduleRequest largest()
 {
     ScheduleRequest r = request(9998, 9997);
     r.txtFirstWeek = QStringLiteral("1/5/2026");
     r.txtInterval = QStringLiteral("30");
     r.dtFirstStartTime = Date(2000, 1, 1, 19, 0, 0);
     r.offDates = {QStringLiteral("1/12/2026"), QStringLiteral("12/24/2030")};
-    run(state, r);
+    return r;
+}
+
+void BM_GenerateLargest(benchmark::State &state)
+{
+    run(state, largest());
 }
 BENCHMARK(BM_GenerateLargest)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same with both league options on and every team named: it should take at most
+// twice the time and one and a half times the memory of the plain one.
+void BM_GenerateLargestLeague(benchmark::State &state)
+{
+    ScheduleRequest r = largest();
+    r.league = {true, true};
+    QStringList names;
+    for (int team = 1; team <= 9998; ++team)
+        names << QStringLiteral("Team %1").arg(team);
+    r.names = TeamNames(names);
+    run(state, r);
+}
+BENCHMARK(BM_GenerateLargestLeague)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The most rows allowed: 2 teams for 50,000,000 weeks, one cell a row.
 void BM_GenerateLongest(benchmark::State &state)
@@ -82,6 +101,16 @@ void BM_GenerateLongest(benchmark::State &state)
     run(state, request(2, 50'000'000));
 }
 BENCHMARK(BM_GenerateLongest)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The same with both league options: the cycles alternate, so the grid keeps two orders,
+// not one a week.
+void BM_GenerateLongestLeague(benchmark::State &state)
+{
+    ScheduleRequest r = request(2, 50'000'000);
+    r.league = {true, true};
+    run(state, r);
+}
+BENCHMARK(BM_GenerateLongestLeague)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 

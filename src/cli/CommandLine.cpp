@@ -12,6 +12,9 @@
 #include "report/FairnessReport.h"
 #include "report/ReportCsv.h"
 
+#include <QFile>
+#include <QStringDecoder>
+
 #include <QCommandLineParser>
 #include <QDate>
 #include <QIODevice>
@@ -37,6 +40,12 @@ const char kUsage[] =
     "  --shuffle-columns    put the games of each round in a random order\n"
     "  --shuffle-rows       put the rounds in a random order\n"
     "  --shuffle-repeats    reshuffle the games of a round each time it repeats\n"
+    "  --home-away          the first team of each game plays at home; home and away\n"
+    "                       games alternate as much as they can\n"
+    "  --balance-slots      every team plays each game slot about equally often;\n"
+    "                       the shuffles then move whole slots\n"
+    "  --names FILE         team names in UTF-8, one a line: line i names team i\n"
+    "                       (- is standard input); names beyond --teams are unused\n"
     "  --seed S             seed of the shuffles: the same seed and options give the\n"
     "                       same schedule\n"
     "  --start YYYY-MM-DD   date of the first week; adds a Date column\n"
@@ -190,6 +199,8 @@ std::optional<CliError> readOptions(const QCommandLineParser &parser, Options &o
     request.chkShuffle = parser.isSet(QStringLiteral("shuffle-columns"));
     request.ChkRows = parser.isSet(QStringLiteral("shuffle-rows"));
     request.chkWeeks = parser.isSet(QStringLiteral("shuffle-repeats"));
+    request.league.homeAway = parser.isSet(QStringLiteral("home-away"));
+    request.league.balanceSlots = parser.isSet(QStringLiteral("balance-slots"));
 
     if (parser.isSet(QStringLiteral("seed"))) {
         quint64 seed = 0;
@@ -248,6 +259,80 @@ std::optional<CliError> readOptions(const QCommandLineParser &parser, Options &o
         locale = QLocale::system();
     }
     return std::nullopt;
+}
+
+// More than any list of team names needs (9998 names of over a thousand bytes each):
+// reading stops there, so a wrong file (a device, a huge log) is refused at once.
+constexpr qint64 kMaxNamesBytes = 16 << 20;
+
+// The names in `bytes` (UTF-8), or what is wrong with them.
+std::optional<CliError> decodeNames(const QString &shownName, const QByteArray &bytes,
+                                    TeamNames &names)
+{
+    // Stateless: a sequence cut off at the end is an error too.
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = decoder.decode(bytes);
+    if (!decoder.hasError()) {
+        names = TeamNames::fromText(text);
+        return std::nullopt;
+    }
+    // Say where: the first line that is not valid UTF-8.
+    qint64 line = 1;
+    for (const QByteArray &bytesOfLine : bytes.split('\n')) {
+        QStringDecoder lineDecoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        const QString decoded = lineDecoder.decode(bytesOfLine);
+        if (lineDecoder.hasError())
+            break;
+        ++line;
+    }
+    return usageError(
+        QStringLiteral("the names in %1 are not valid UTF-8 (line %2)").arg(shownName).arg(line));
+}
+
+// --names FILE: the file, or standard input for "-".
+std::optional<CliError> readNames(const QCommandLineParser &parser, QIODevice *in,
+                                  ScheduleRequest &request)
+{
+    if (!parser.isSet(QStringLiteral("names")))
+        return std::nullopt;
+    const QString path = parser.value(QStringLiteral("names"));
+    if (path.isEmpty())
+        return usageError(QStringLiteral("--names needs a file name"));
+    const bool standardInput = path == u"-";
+    const QString shownName = standardInput ? QStringLiteral("standard input")
+                                            : QStringLiteral("'%1'").arg(path);
+
+    QFile file(path);
+    QIODevice *device = in;
+    if (!standardInput) {
+        if (!file.open(QIODevice::ReadOnly)) {
+            return usageError(QStringLiteral("cannot read the names in %1: %2")
+                                  .arg(shownName, file.errorString()));
+        }
+        device = &file;
+    } else if (!device) {
+        return usageError(QStringLiteral("cannot read the names: no standard input"));
+    }
+
+    QByteArray bytes;
+    char chunk[1 << 16];
+    for (;;) {
+        const qint64 got = device->read(chunk, sizeof chunk);
+        if (got < 0) {
+            return usageError(QStringLiteral("cannot read the names in %1: %2")
+                                  .arg(shownName, device->errorString()));
+        }
+        if (got == 0)
+            break;
+        bytes.append(chunk, got);
+        if (bytes.size() > kMaxNamesBytes) {
+            return usageError(QStringLiteral("the names in %1 are more than %2 MB: not a "
+                                             "list of team names")
+                                  .arg(shownName)
+                                  .arg(kMaxNamesBytes >> 20));
+        }
+    }
+    return decodeNames(shownName, bytes, request.names);
 }
 
 // The texts the window would hold: dates as short date texts of the (now default) locale.
@@ -342,6 +427,9 @@ void addOptions(QCommandLineParser &parser)
     flag("shuffle-columns");
     flag("shuffle-rows");
     flag("shuffle-repeats");
+    flag("home-away");
+    flag("balance-slots");
+    valued("names", "FILE");
     valued("seed", "S");
     valued("start", "YYYY-MM-DD");
     valued("off", "YYYY-MM-DD");
@@ -355,7 +443,7 @@ void addOptions(QCommandLineParser &parser)
     flag("version");
 }
 
-std::optional<CliError> run(const QStringList &arguments, QIODevice &out)
+std::optional<CliError> run(const QStringList &arguments, QIODevice &out, QIODevice *in)
 {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -381,6 +469,8 @@ std::optional<CliError> run(const QStringList &arguments, QIODevice &out)
     Options options;
     QLocale locale;
     if (auto error = readOptions(parser, options, locale))
+        return error;
+    if (auto error = readNames(parser, in, options.request))
         return error;
 
     const DefaultLocaleScope localeScope(locale);
@@ -427,9 +517,9 @@ QString escapeControls(const QString &text)
     return shown;
 }
 
-int runCli(const QStringList &arguments, QIODevice &out, QTextStream &err)
+int runCli(const QStringList &arguments, QIODevice &out, QTextStream &err, QIODevice *in)
 {
-    const std::optional<CliError> error = run(arguments, out);
+    const std::optional<CliError> error = run(arguments, out, in);
     if (!error)
         return kExitOk;
     // Messages quote the arguments; their control characters would otherwise act on the

@@ -17,8 +17,9 @@ enum CliExit {
 // Runs rotamond-cli with `arguments` (without the program name): builds the schedule
 // the main window would build from the same values and writes it to `out`, or to the
 // file named by --output. Problems go to `err` as one line starting "rotamond-cli: ".
-// The default locale is set for the run and restored afterwards.
-int runCli(const QStringList &arguments, QIODevice &out, QTextStream &err);
+// The default locale is set for the run and restored afterwards. `in` is standard input,
+// read for "--names -" (none: that option is refused).
+int runCli(const QStringList &arguments, QIODevice &out, QTextStream &err, QIODevice *in = nullptr);
 
 // `text` with its control characters written as escapes (\e, \n, \x07, \x9b), so that
 // quoting an argument can never act on the terminal.

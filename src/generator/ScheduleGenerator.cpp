@@ -1,5 +1,6 @@
 #include "generator/ScheduleGenerator.h"
 
+#include "generator/LeagueRounds.h"
 #include "generator/PairingText.h"
 #include "generator/ScheduleGrid.h"
 #include "generator/ScheduleSource.h"
@@ -95,16 +96,23 @@ void fillWeekRows(ScheduleSource &source, ScheduleGrid &grid)
 
 } // namespace
 
-void RoundSet::build(qint64, qint64 round, Pairing *out) const
+void RoundSet::build(qint64 cycle, qint64 round, Pairing *out) const
 {
-    ScheduleGenerator::buildRound(N, added, round, out);
+    if (league)
+        league->buildRound(cycle, round, out);
+    else
+        ScheduleGenerator::buildRound(N, added, round, out);
 }
 
 void Weeks::firstOrder(Pairing *out) const
 {
     // Every round is first shown in the first cycle.
     set->build(0, round, out);
-    if (ordered && shuffledWith) {
+    if (!set->firstSlots.empty()) {
+        const std::vector<Pairing> built(out, out + set->N / 2);
+        for (size_t s = 0; s < built.size(); ++s)
+            out[set->firstSlots[s]] = built[s];
+    } else if (ordered && shuffledWith) {
         Random again = *shuffledWith;
         again.Shuffle(out, out + set->N / 2);
     }
@@ -275,7 +283,11 @@ RequestCheck ScheduleGenerator::checkRequest(const ScheduleRequest &request)
     plan.shuffleRows = request.ChkRows;
     plan.shuffleRepeats = request.chkWeeks;
     plan.league = request.league;
-    plan.names = request.names;
+    // Names beyond the teams entered name nobody in this league (the added team of an
+    // odd count among them: it reads "Bye").
+    plan.names = request.names.size() > plan.teams
+                     ? TeamNames(request.names.lines().mid(0, plan.teams))
+                     : request.names;
     return {plan, {Status::Created, {}}};
 }
 

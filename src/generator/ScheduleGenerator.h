@@ -17,6 +17,7 @@
 
 namespace rotamond {
 
+class LeagueRounds;
 class ScheduleGrid;
 class ScheduleStream;
 
@@ -27,11 +28,16 @@ struct RoundSet
     qint64 N = 0;       // teams after rounding up to an even count
     bool added = false; // N is the added team, shown as 0
     std::shared_ptr<const std::vector<Pairing>> pool;
+    // The rounds of a league option (home and away, balanced slots); null with both off.
+    std::shared_ptr<const LeagueRounds> league;
+    // Balanced slots: where Shuffle Columns sent each slot in the first cycle (slot s
+    // to firstSlots[s]); empty when the slots stay where they are built.
+    std::vector<qint64> firstSlots;
 
     // The games of round `round` (0 to N - 2) of cycle `cycle` (one full round robin
     // each), in the column order they are built in. The one place a generation asks
-    // for a round: options that build other rounds (balanced slots, home and away)
-    // belong here. The plain rounds are the same in every cycle.
+    // for a round. The plain rounds are the same in every cycle; a league's may differ
+    // from one cycle to the next (home and away mirrored, slots turned).
     void build(qint64 cycle, qint64 round, Pairing *out) const;
 };
 

@@ -136,6 +136,8 @@ QString ScheduleGrid::Cell(qint64 row, int column) const
     const Row &r = m_rows[size_t(row)];
     if (r.ref & kTextRow)
         return m_textRows[r.ref & kIndexMask].value(column);
+    if (const Pairing *game = gameAt(r, column); game && !m_league.names.isEmpty())
+        return m_league.names.pairingText(*game);
     QByteArray utf8;
     appendCellUtf8(row, column, utf8);
     return QString::fromUtf8(utf8);
@@ -159,12 +161,21 @@ void ScheduleGrid::appendCellUtf8(qint64 row, int column, QByteArray &out) const
         out.append(m_textRows[r.ref & kIndexMask].value(column).toUtf8());
         return;
     }
-    const bool dated = r.ref & kDated;
-    if (dated && column == 0) {
+    const Pairing *game = gameAt(r, column);
+    if (!game)
         m_dates->appendUtf8(r.day, out);
-        return;
-    }
-    appendPairing(out, (*m_pool)[(r.ref & kIndexMask) + quint32(column - (dated ? 1 : 0))]);
+    else if (m_league.names.isEmpty())
+        appendPairing(out, *game);
+    else
+        out.append(m_league.names.pairingText(*game).toUtf8());
+}
+
+const Pairing *ScheduleGrid::gameAt(const Row &r, int column) const
+{
+    const bool dated = r.ref & kDated;
+    if (dated && column == 0)
+        return nullptr;
+    return m_pool->data() + (r.ref & kIndexMask) + quint32(column - (dated ? 1 : 0));
 }
 
 bool ScheduleGrid::readRow(qint64 row, ScheduleRow &out) const

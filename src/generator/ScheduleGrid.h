@@ -46,6 +46,7 @@ public:
     void AddRow(const QString &firstCell);
     qint64 LastIndex() const { return RowCount() - 1; }
     qint64 RowCount() const { return qint64(m_rows.size()); }
+    // A game reads "a - b", or with team names "Lions - Tigers" (TeamNames::pairingText).
     QString Cell(qint64 row, int column) const;
     void setCell(qint64 row, int column, const QString &text);
 
@@ -109,6 +110,8 @@ private:
     void changing();
     void changedDone();
     void addRoundRowAlone(quint32 offset, bool dated, qint32 dayNumber);
+    // The game a round row shows in `column`; null for its date cell.
+    const Pairing *gameAt(const Row &r, int column) const;
     QStringList &textRowFor(qint64 row);
 
     int m_columnCount = 1;

@@ -37,13 +37,13 @@ struct Run
     QString err;
 };
 
-Run runWith(const QStringList &arguments)
+Run runWith(const QStringList &arguments, QIODevice *in = nullptr)
 {
     Run run;
     QBuffer out(&run.out);
     out.open(QIODevice::WriteOnly);
     QTextStream err(&run.err);
-    run.code = runCli(arguments, out, err);
+    run.code = runCli(arguments, out, err, in);
     return run;
 }
 
@@ -113,6 +113,21 @@ private slots:
             << QStringLiteral("--teams 6 --weeks 1 --start 2026-01-05 --first-time 23:00 "
                               "--interval 90 --locale de_DE")
             << QByteArray(",23:00,00:30,02:00\n05.01.2026,1 - 6,2 - 5,3 - 4\n");
+        // Home and away: the second cycle mirrors the first.
+        QTest::newRow("home and away")
+            << QStringLiteral("--teams 6 --home-away")
+            << QByteArray("1 - 6,5 - 2,3 - 4\n5 - 1,4 - 6,2 - 3\n1 - 4,3 - 5,6 - 2\n"
+                          "3 - 1,2 - 4,5 - 6\n1 - 2,6 - 3,4 - 5\n6 - 1,2 - 5,4 - 3\n");
+        // Every team plays each real slot twice a cycle; the byes keep the last column.
+        QTest::newRow("balanced slots, odd")
+            << QStringLiteral("--teams 5 --balance-slots")
+            << QByteArray("1 - 4,2 - 3,5 - 0\n3 - 5,1 - 2,4 - 0\n2 - 4,1 - 5,3 - 0\n"
+                          "1 - 3,4 - 5,2 - 0\n2 - 5,3 - 4,1 - 0\n1 - 4,2 - 3,5 - 0\n");
+        QTest::newRow("both, dated")
+            << QStringLiteral("--teams 4 --weeks 4 --balance-slots --home-away --start "
+                              "2026-01-05 --locale en_US")
+            << QByteArray("1/5/2026,1 - 4,3 - 2\n1/12/2026,3 - 1,2 - 4\n"
+                          "1/19/2026,1 - 2,4 - 3\n1/26/2026,2 - 3,4 - 1\n");
         QTest::newRow("time row, undated, interval 0")
             << QStringLiteral("--teams 4 --weeks 1 --first-time 7:05 --interval 0 --locale de_DE")
             << QByteArray("07:05,07:05\n1 - 4,2 - 3\n");
@@ -321,6 +336,82 @@ private slots:
                                     "slot 4,slot 5\n"));
     }
 
+    // --names: line i names team i; a team without a name, or beyond the list, shows
+    // its number, the bye team "Bye"; names beyond --teams are unused.
+    void names()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("names.txt"));
+        writeFile(path, "\xef\xbb\xbfLions\r\n\r\n  \xc3\x89toile, \"A\"  \r\n=1+1\r\nSixth\r\n");
+        const Run run = runWith(args("--teams 4 --weeks 3 --names") << path);
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.code, int(kExitOk));
+        QCOMPARE(run.out, QByteArray("Lions - =1+1,\"2 - \xc3\x89toile, \"\"A\"\"\"\n"
+                                     "\"Lions - \xc3\x89toile, \"\"A\"\"\",2 - =1+1\n"
+                                     "Lions - 2,\"\xc3\x89toile, \"\"A\"\" - =1+1\"\n"));
+        const Run odd = runWith(args("--teams 3 --weeks 1 --format csv-spreadsheet --names")
+                                << path);
+        QCOMPARE(odd.out, QByteArray("'Lions - Bye,\"'2 - \xc3\x89toile, \"\"A\"\"\"\n"));
+
+        // "-" reads standard input.
+        QByteArray names("Lions\nTigers\n");
+        QBuffer in(&names);
+        in.open(QIODevice::ReadOnly);
+        const Run piped = runWith(args("--teams 2 --weeks 1 --names -"), &in);
+        QCOMPARE(piped.code, int(kExitOk));
+        QCOMPARE(piped.out, QByteArray("Lions - Tigers\n"));
+    }
+
+    void namesErrors_data()
+    {
+        QTest::addColumn<QByteArray>("bytes"); // the file's; empty: no file at all
+        QTest::addColumn<QString>("name");     // given to --names; empty: the file's path
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing file")
+            << QByteArray() << QString() << QStringLiteral("cannot read the names in '");
+        QTest::newRow("a folder") << QByteArray() << QStringLiteral("<folder>")
+                                  << QStringLiteral("is a directory");
+        QTest::newRow("not UTF-8") << QByteArray("Lions\nTigers\nB\xe9"
+                                                 "ars\n")
+                                   << QString() << QStringLiteral("are not valid UTF-8 (line 3)");
+        QTest::newRow("cut off in a character")
+            << QByteArray("Lions\n\xc3") << QString() << QStringLiteral("(line 2)");
+        QTest::newRow("empty name") << QByteArray() << QStringLiteral("--names=")
+                                    << QStringLiteral("--names needs a file name");
+        QTest::newRow("no standard input")
+            << QByteArray() << QStringLiteral("-") << QStringLiteral("no standard input");
+        if (QFile::exists(QStringLiteral("/dev/zero"))) {
+            QTest::newRow("endless")
+                << QByteArray() << QStringLiteral("/dev/zero") << QStringLiteral("more than 16 MB");
+        }
+    }
+
+    // A names file that cannot be read, or is not UTF-8, is refused with a clear message
+    // and nothing is written.
+    void namesErrors()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("names.txt"));
+        if (!bytes.isEmpty())
+            writeFile(path, bytes);
+        if (name == u"<folder>")
+            name = dir.path();
+        QStringList arguments = args("--teams 4");
+        if (name.startsWith(u"--"))
+            arguments << name;
+        else
+            arguments << QStringLiteral("--names") << (name.isEmpty() ? path : name);
+        const Run run = runWith(arguments);
+        QCOMPARE(run.code, int(kExitUsage));
+        QVERIFY2(run.err.startsWith(u"rotamond-cli: ") && run.err.count(u'\n') == 1,
+                 qPrintable(run.err));
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QCOMPARE(run.out, QByteArray());
+    }
+
     void outputFile()
     {
         QTemporaryDir dir;
@@ -453,6 +544,15 @@ private slots:
         QCOMPARE(process.readAllStandardOutput(), QByteArray());
         const QByteArray err = process.readAllStandardError();
         QVERIFY2(err.startsWith("rotamond-cli: ") && err.count('\n') == 1, err.constData());
+
+        // Names from standard input.
+        process.start(QStringLiteral(ROTAMOND_CLI_PATH),
+                      args("--teams 3 --weeks 1 --home-away --names -"));
+        process.write("Lions\nTigers\n");
+        process.closeWriteChannel();
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), int(kExitOk));
+        QCOMPARE(process.readAllStandardOutput(), QByteArray("Tigers - Lions,3 - Bye\n"));
 
         // A full standard output is a failure, not a silent success.
         if (QFile::exists(QStringLiteral("/dev/full"))) {

@@ -1,5 +1,4 @@
 #include "GridTexts.h"
-#include "generator/PairingText.h"
 #include "generator/ScheduleGenerator.h"
 #include "generator/ScheduleGrid.h"
 #include "generator/ScheduleStream.h"
@@ -1019,6 +1018,31 @@ void tst_Generator::streamGivesTheGridsRows_data()
     ScheduleRequest noWeeks = with(u"4"_s, u"0"_s, true, true, true);
     noWeeks.txtInterval = u"10"_s;
     QTest::newRow("no weeks, time row") << noWeeks << qint64(0);
+
+    // The league options: home and away alone reshuffles as the plain rounds do and
+    // mirrors odd cycles; balanced cycles are made again from their order of the slots.
+    const auto league = [](ScheduleRequest r, bool homeAway, bool balance) {
+        r.league = {balance, homeAway};
+        return r;
+    };
+    QTest::newRow("home/away, all shuffles, many passes")
+        << league(with(u"6"_s, u"23"_s, true, true, true), true, false) << qint64(5 * 3);
+    QTest::newRow("home/away, odd, repeats only")
+        << league(with(u"7"_s, u"30"_s, false, false, true), true, false) << qint64(7 * 4);
+    QTest::newRow("home/away, columns, two games")
+        << league(with(u"4"_s, u"13"_s, true, false, false), true, false) << qint64(0);
+    QTest::newRow("balanced, all shuffles, calendar") << league(calendar, false, true) << qint64(0);
+    QTest::newRow("balanced, home/away, all shuffles, past the period")
+        << league(with(u"6"_s, u"40"_s, true, true, true), true, true) << qint64(0);
+    QTest::newRow("balanced, home/away, columns, past the period")
+        << league(with(u"8"_s, u"60"_s, true, false, false), true, true) << qint64(0);
+    QTest::newRow("balanced, odd, repeats")
+        << league(with(u"9"_s, u"30"_s, false, false, true), false, true) << qint64(0);
+    QTest::newRow("balanced, one game")
+        << league(with(u"2"_s, u"7"_s, true, true, true), true, true) << qint64(0);
+    ScheduleRequest named = league(with(u"7"_s, u"20"_s, true, true, true), true, true);
+    named.names = TeamNames({u"Lions"_s, QString(), u"Tigers, \"Big\""_s, u"<b>Bears</b>"_s});
+    QTest::newRow("named") << named << qint64(0);
 }
 
 // A stream makes the rows a grid would hold, with the same random numbers, while it
@@ -1039,6 +1063,8 @@ void tst_Generator::streamGivesTheGridsRows()
         QCOMPARE(outcome.status, Status::Created);
         QVERIFY(stream);
         QCOMPARE(stream->columnCount(), grid.ColumnCount());
+        QCOMPARE(stream->league().options, req.league);
+        QCOMPARE(grid.league().options, req.league);
         for (int c = 0; c < grid.ColumnCount(); ++c)
             QCOMPARE(stream->heading(c), grid.Heading(c));
 
@@ -1052,7 +1078,7 @@ void tst_Generator::streamGivesTheGridsRows()
                 if (row.dated)
                     streamed << row.dates->format(row.day);
                 for (qint64 g = 0; g < grid.ColumnCount() - (row.dated ? 1 : 0); ++g)
-                    streamed << PairingText::text(row.games[g]);
+                    streamed << stream->league().names.pairingText(row.games[g]);
             }
             QCOMPARE(streamed, cells(grid, r));
         }

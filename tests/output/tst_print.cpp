@@ -1,4 +1,5 @@
 #include "ScriptedDialogs.h"
+#include "generator/ScheduleGenerator.h"
 #include "generator/ScheduleGrid.h"
 #include "output/PrintSurface.h"
 #include "output/SchedulePrinter.h"
@@ -262,6 +263,34 @@ private slots:
                 }
             }
         }
+    }
+
+    // Printing reads the grid's cells, so a named league prints its names.
+    void namedLeaguePrintsNames()
+    {
+        ScheduleGenerator generator;
+        generator.setRandomFactory([] { return Random(1); });
+        ScheduleRequest request;
+        request.txtNumTeams = QStringLiteral("3");
+        request.txtNumWeeks = QStringLiteral("3");
+        request.league.homeAway = true;
+        request.names = TeamNames({QStringLiteral("Lions"), QStringLiteral("Tigers"),
+                                   QStringLiteral("\u00c9toile \U0001F43B")});
+        ScheduleGrid grid;
+        QCOMPARE(generator.cmdGo_Action(request, grid).status, ScheduleOutcome::Status::Created);
+        RecordingSurface surface(kWidth, kHeight);
+        SchedulePrinter::printGrid(grid, surface);
+        QStringList printed;
+        for (const Text &text : surface.pages.at(0).texts) {
+            if (!text.heading)
+                printed << text.text;
+        }
+        // "2 - 1, 3 - 0", "1 - 3, 2 - 0", "3 - 2, 1 - 0"
+        const QString star = QStringLiteral("\u00c9toile \U0001F43B");
+        QCOMPARE(printed,
+                 (QStringList{QStringLiteral("Tigers - Lions"), star + QStringLiteral(" - Bye"),
+                              QStringLiteral("Lions - ") + star, QStringLiteral("Tigers - Bye"),
+                              star + QStringLiteral(" - Tigers"), QStringLiteral("Lions - Bye")}));
     }
 
     void cancelledDialogsPrintNothing_data()

@@ -1,6 +1,7 @@
 #include "GridTexts.h"
 #include "generator/ScheduleGenerator.h"
 #include "generator/ScheduleGrid.h"
+#include "generator/ScheduleLeague.h"
 #include "generator/ScheduleStream.h"
 #include "output/writers/CsvWriter.h"
 #include "output/writers/ExportFormat.h"
@@ -124,6 +125,61 @@ QByteArray html(const ScheduleGrid &grid)
     return buffer.data();
 }
 
+// A named league of 11 teams (10 and 11 unnamed, 12 the added one) with names that
+// mean something to CSV, to spreadsheets and to HTML: a time row with a comma and an
+// empty cell, then week rows.
+std::unique_ptr<ScheduleGrid> namedGrid()
+{
+    auto grid = makeGrid(2, {QStringLiteral("1"), QStringLiteral("2")});
+    ScheduleLeague league;
+    league.teams = 11;
+    league.N = 12;
+    league.added = true;
+    league.names = TeamNames({QStringLiteral("O'Brien's"), QStringLiteral("Tigers, \"Big\""),
+                              QStringLiteral("<b>Bears</b> & co"),
+                              QStringLiteral("=HYPERLINK(\"http://x\",\"y\")"),
+                              QStringLiteral("@x"), QStringLiteral("Ёжик 🐻"), QStringLiteral("+x"),
+                              QStringLiteral("=1+1"), QStringLiteral("-x")});
+    grid->setLeague(league);
+    grid->AddRow(QStringLiteral("a,b"));
+    const Pairing games[] = {{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}, {11, 0}};
+    for (int row = 0; row < 3; ++row)
+        grid->addRoundRow(grid->addPairings(games + 2 * row, 2), false, 0);
+    return grid;
+}
+
+// The fields of CSV text as RFC 4180 reads them, row by row.
+QList<QStringList> parseCsv(const QByteArray &bytes)
+{
+    QList<QStringList> rows;
+    QStringList row;
+    QByteArray field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes.at(i);
+        if (quoted) {
+            if (c == '"' && i + 1 < bytes.size() && bytes.at(i + 1) == '"')
+                field += bytes.at(++i);
+            else if (c == '"')
+                quoted = false;
+            else
+                field += c;
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',' || c == '\n') {
+            row << QString::fromUtf8(field);
+            field.clear();
+            if (c == '\n') {
+                rows << row;
+                row.clear();
+            }
+        } else {
+            field += c;
+        }
+    }
+    return rows;
+}
+
 // A grid of a few megabytes, bigger than one write chunk: every week shows its own
 // round, with numbers of one to five digits.
 std::unique_ptr<ScheduleGrid> bigGrid()
@@ -207,6 +263,56 @@ private slots:
         QVERIFY(!empty.contains('\n') && !empty.contains('\r'));
     }
 
+    void namedBytes_data()
+    {
+        QTest::addColumn<ExportFormat>("format");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("csv")
+            << ExportFormat::Csv
+            << QByteArray("\"a,b\",\n"
+                          "\"O'Brien's - Tigers, \"\"Big\"\"\","
+                          "\"<b>Bears</b> & co - =HYPERLINK(\"\"http://x\"\",\"\"y\"\")\"\n"
+                          "@x - \xd0\x81\xd0\xb6\xd0\xb8\xd0\xba \xf0\x9f\x90\xbb,"
+                          "+x - =1+1\n"
+                          "-x - 10,11 - Bye\n");
+        // The apostrophe leads every field, inside the quotes: no name runs as a formula.
+        QTest::newRow("csv, spreadsheet")
+            << ExportFormat::CsvSpreadsheet
+            << QByteArray("\"'a,b\",'\n"
+                          "\"'O'Brien's - Tigers, \"\"Big\"\"\","
+                          "\"'<b>Bears</b> & co - =HYPERLINK(\"\"http://x\"\",\"\"y\"\")\"\n"
+                          "'@x - \xd0\x81\xd0\xb6\xd0\xb8\xd0\xba \xf0\x9f\x90\xbb,"
+                          "'+x - =1+1\n"
+                          "'-x - 10,'11 - Bye\n");
+        QTest::newRow("html") << ExportFormat::Html
+                              << QByteArray(
+                                     "<TR><TH>1<TH>2"
+                                     "<TR><TD ALIGN=CENTER>a,b<TD ALIGN=CENTER>-"
+                                     "<TR><TD ALIGN=CENTER>O&#39;Brien&#39;s - Tigers, "
+                                     "&quot;Big&quot;<TD ALIGN=CENTER>&lt;b&gt;Bears&lt;/b&gt; "
+                                     "&amp; co - =HYPERLINK(&quot;http://x&quot;,&quot;y&quot;)"
+                                     "<TR><TD ALIGN=CENTER>@x - \xd0\x81\xd0\xb6\xd0\xb8"
+                                     "\xd0\xba \xf0\x9f\x90\xbb<TD ALIGN=CENTER>+x - =1+1"
+                                     "<TR><TD ALIGN=CENTER>-x - 10<TD ALIGN=CENTER>11 - Bye"
+                                     "</TABLE>");
+    }
+
+    // Names reach every format intact: quoted as RFC 4180 says where a field needs it,
+    // behind the spreadsheet's apostrophe, escaped in HTML.
+    void namedBytes()
+    {
+        QFETCH(ExportFormat, format);
+        QFETCH(QByteArray, expected);
+        const auto grid = namedGrid();
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(writeSchedule(*grid, buffer, format));
+        if (format == ExportFormat::Html)
+            QVERIFY(buffer.data().contains(expected));
+        else
+            QCOMPARE(buffer.data(), expected);
+    }
+
     // Many chunks: the streamed bytes must be exactly the cells joined, with no piece
     // lost or doubled at a chunk boundary, and the element counts must match the grid.
     void bigGridAcrossChunks()
@@ -229,9 +335,13 @@ private slots:
     void streamWritesTheGridsBytes_data()
     {
         QTest::addColumn<ExportFormat>("format");
-        QTest::newRow("csv") << ExportFormat::Csv;
-        QTest::newRow("csv, spreadsheet") << ExportFormat::CsvSpreadsheet;
-        QTest::newRow("html") << ExportFormat::Html;
+        QTest::addColumn<bool>("league");
+        QTest::newRow("csv") << ExportFormat::Csv << false;
+        QTest::newRow("csv, spreadsheet") << ExportFormat::CsvSpreadsheet << false;
+        QTest::newRow("html") << ExportFormat::Html << false;
+        QTest::newRow("csv, named league") << ExportFormat::Csv << true;
+        QTest::newRow("csv, spreadsheet, named league") << ExportFormat::CsvSpreadsheet << true;
+        QTest::newRow("html, named league") << ExportFormat::Html << true;
     }
 
     // The command line writes a generation as it is made, the window writes its grid:
@@ -239,7 +349,26 @@ private slots:
     void streamWritesTheGridsBytes()
     {
         QFETCH(ExportFormat, format);
+        QFETCH(bool, league);
         ScheduleRequest request;
+        if (league) {
+            // Every third team unnamed; commas and quotes in some of the others, and
+            // names longer than the writers copy in one block.
+            QStringList names;
+            for (int team = 1; team <= 401; ++team) {
+                if (team % 3 == 0)
+                    names << QString();
+                else if (team % 5 == 0)
+                    names
+                        << QStringLiteral("Association \"%1\", Saint-\u00c9tienne & co").arg(team);
+                else if (team % 3 == 1)
+                    names << QStringLiteral("Club %1, \"FC\"").arg(team);
+                else
+                    names << QStringLiteral("\u00c9quipe %1").arg(team);
+            }
+            request.names = TeamNames(names);
+            request.league = {true, true};
+        }
         request.txtNumTeams = QStringLiteral("401");
         request.txtNumWeeks = QStringLiteral("1500");
         request.chkShuffle = request.ChkRows = request.chkWeeks = true;
@@ -266,6 +395,20 @@ private slots:
         QVERIFY(fromGrid.data().size() > 2 * (1 << 20));
         QCOMPARE(streamed.data().size(), fromGrid.data().size());
         QVERIFY(streamed.data() == fromGrid.data());
+
+        // Read back as RFC 4180 says, the CSV gives the grid's cells.
+        if (format == ExportFormat::Html)
+            return;
+        const QList<QStringList> rows = parseCsv(fromGrid.data());
+        QCOMPARE(rows.size(), grid.RowCount());
+        for (qint64 row : {qint64(0), qint64(1), qint64(2), grid.RowCount() - 1}) {
+            QStringList expected = testing::cells(grid, row);
+            if (format == ExportFormat::CsvSpreadsheet) {
+                for (QString &cell : expected)
+                    cell.prepend(u'\'');
+            }
+            QCOMPARE(rows.at(row), expected);
+        }
     }
 
     void failingDeviceReportsFailure_data()

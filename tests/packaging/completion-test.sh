@@ -36,8 +36,9 @@ expect()
     fi
 }
 
-all="--teams --weeks --shuffle-columns --shuffle-rows --shuffle-repeats --seed --start
---off --first-time --interval --format --output --locale --report --help --version"
+all="--teams --weeks --shuffle-columns --shuffle-rows --shuffle-repeats --home-away
+--balance-slots --names --seed --start --off --first-time --interval --format --output
+--locale --report --help --version"
 
 expect "$(tr ' ' '\n' <<<"$all")" ""
 expect "$(tr ' ' '\n' <<<"$all")" "-"
@@ -54,6 +55,8 @@ expect $'--off\n--output' --start 2026-09-07 --off 2026-10-05 --o
 expect $'--shuffle-repeats\n--shuffle-rows' --shuffle-columns --shuffle-r
 expect $"$files/league one.csv"$'\n'"$files/league two.html" --output "$files/le"
 expect "$files/other.csv" --teams 4 --output "=" "$files/o"
+expect "$files/other.csv" --teams 4 --names "$files/o"
+expect $'--balance-slots' --home-away --b
 
 if ((failures > 0)); then
     echo "$failures completion case(s) failed"

@@ -8,11 +8,11 @@
 #include "TestFiles.h"
 
 #include <QAction>
-#include <QLabel>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>

@@ -10,9 +10,12 @@ class ScheduleGrid;
 class ScheduleRows;
 
 // Writes the rows of a schedule as comma-separated values in UTF-8: one line per row,
-// every line (the last too) ended by "\n", no heading line, no quoting. The
+// every line (the last too) ended by "\n", no heading line. A field is quoted, with its
+// double quotes doubled, only when it holds a comma, a double quote or a line break
+// (RFC 4180): numbers, dates and times never do, a team name may. The
 // spreadsheet-friendly variant puts an apostrophe before every field, empty ones
-// included, so that spreadsheets take each cell as literal text.
+// included (inside the quotes of a quoted one), so that spreadsheets take each cell as
+// literal text, never as a formula.
 class CsvWriter
 {
 public:

@@ -4,6 +4,7 @@
 #include "generator/PairingText.h"
 #include "output/writers/ChunkedOutput.h"
 #include "output/writers/RowWriter.h"
+#include "output/writers/TeamLabels.h"
 #include "platform/ProgramInfo.h"
 
 #include <QByteArrayView>
@@ -36,18 +37,37 @@ bool HtmlWriter::write(ScheduleRows &rows, QIODevice &device, QString *error)
         buffer.append("<TH>");
         buffer.append(rows.heading(column).toUtf8());
     }
-    writeRows(
-        rows, output, kCell.size() + PairingText::kMaxSize, [&] { buffer.append("<TR>"); },
-        [&](int) { buffer.append(kCell); },
-        [&](int, bool empty) {
-            if (empty)
-                buffer.append('-');
-        },
-        [](char *out, const Pairing &pairing, int) {
-            // A pairing is never empty, so it needs no "-".
-            std::memcpy(out, kCell.data(), size_t(kCell.size()));
-            return PairingText::put(out + kCell.size(), pairing);
-        });
+    const auto rowStart = [&] { buffer.append("<TR>"); };
+    const auto textCell = [&](int, QByteArrayView text) {
+        buffer.append(kCell);
+        if (text.isEmpty())
+            buffer.append('-');
+        else
+            buffer.append(text);
+    };
+    // A game is never empty, so it needs no "-".
+    const TeamLabels labels(rows.league(), TeamLabels::Escaping::Html);
+    if (labels.isEmpty()) {
+        writeRows(
+            rows, output, rowStart, textCell,
+            [](const Pairing *, int count) {
+                return count * (kCell.size() + PairingText::kMaxSize);
+            },
+            [](char *out, const Pairing &pairing, int) {
+                std::memcpy(out, kCell.data(), size_t(kCell.size()));
+                return PairingText::put(out + kCell.size(), pairing);
+            });
+    } else {
+        writeRows(
+            rows, output, rowStart, textCell,
+            [&](const Pairing *games, int count) {
+                return labels.rowSize(games, count, kCell.size());
+            },
+            [&](char *out, const Pairing &pairing, int) {
+                std::memcpy(out, kCell.data(), size_t(kCell.size()));
+                return labels.put(out + kCell.size(), pairing);
+            });
+    }
     buffer.append("</TABLE>");
     buffer.append("<P></P>");
     buffer.append("<p>Powered by <a href=\"");

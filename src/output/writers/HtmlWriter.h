@@ -11,8 +11,9 @@ class ScheduleRows;
 
 // Writes a schedule as a small HTML document on a single line, with no line
 // terminator: a bordered table with a caption, the column headings, one table row per
-// row and a footer link. Texts are written unchanged (readers of these files rely
-// on that); an empty cell shows as "-".
+// row and a footer link. Headings, dates and times are written unchanged (readers of
+// these files rely on that); team names are escaped, since a user types them. An
+// empty cell shows as "-".
 class HtmlWriter
 {
 public:
