@@ -41,6 +41,17 @@ void pairedPlacement(qint64 q, std::vector<quint16> &fixedSlot)
 // h = 1 .. (m - 1)/2, so that the teams +-3h short of a slot never meet twice. Three
 // rounds stay unpaired; sending the fixed team to slot m in one of them leaves every
 // team within two games per slot (checked for every count up to 9998).
+//
+// Swaps of the fixed team's game alone cannot do better: a round whose fixed game
+// leaves slot 0 needs a partner round that gives its centre slot 0 back, and the two
+// teams such a pair leaves short, 2x - y and 2y - x, lie in the same class mod 3, while
+// each class holds m teams, an odd number, and at most two teams may end short of
+// slot 0. Nor, it seems, can a bounded change around the unpaired rounds while the
+// other rounds keep slot m's own games (triangles of places m apart): the first and
+// second moments of the places in slot m then allow, if the fixed team plays slot m
+// once, only the fixed team and one triangle to change, four teams in two slots, which
+// no placement balances; with the fixed team there twice a solver found no bounded
+// change either.
 void tripledPlacement(qint64 q, std::vector<quint16> &fixedSlot)
 {
     const qint64 m = q / 3;
@@ -101,24 +112,8 @@ qint64 LeagueRounds::byeSlot() const
 void LeagueRounds::placeRound(qint64 center, quint16 *slotOfOffset) const
 {
     const qint64 n = slotCount();
-    if (m_byeFixed) {
-        slotOfOffset[0] = quint16(n - 1);
-        for (qint64 k = 1; k < n; ++k)
-            slotOfOffset[k] = quint16(k - 1);
-        return;
-    }
-    if (m_table) {
-        const quint8 *row = m_table + folded(center, m_N - 1) * n;
-        std::copy_n(row, n, slotOfOffset);
-        return;
-    }
-    for (qint64 k = 0; k < n; ++k)
-        slotOfOffset[k] = quint16(k);
-    if (!m_fixedSlot.empty()) {
-        const quint16 s = m_fixedSlot[size_t(center)];
-        slotOfOffset[0] = s;
-        slotOfOffset[s] = 0;
-    }
+    const quint8 *row = m_table + folded(center, m_N - 1) * n;
+    std::copy_n(row, n, slotOfOffset);
 }
 
 void LeagueRounds::buildRound(qint64 cycle, qint64 round, Pairing *out) const
@@ -170,14 +165,31 @@ void LeagueRounds::buildRound(qint64 cycle, qint64 round, Pairing *out) const
         return;
     }
 
-    // The largest league has 4999 slots.
-    quint16 slotOfOffset[5000];
-    placeRound(center, slotOfOffset);
-    const qint64 turn = m_byeFixed ? 0 : cycle % n;
-    forEachGame([&](qint64 k, Pairing g) {
-        const qint64 s = slotOfOffset[k] + turn;
-        out[s >= n ? s - n : s] = g;
+    if (m_table) {
+        // The largest precomputed placement has 17 slots.
+        quint16 slotOfOffset[64];
+        placeRound(center, slotOfOffset);
+        const qint64 turn = cycle % n;
+        forEachGame([&](qint64 k, Pairing g) {
+            const qint64 s = slotOfOffset[k] + turn;
+            out[s >= n ? s - n : s] = g;
+        });
+        return;
+    }
+
+    // Every other placement is the offsets in order, turned (the bye team's game last),
+    // with at most the fixed team's game swapped: write the games straight to their
+    // columns, then swap.
+    const qint64 turn = m_byeFixed ? n - 1 : cycle % n;
+    qint64 column = turn;
+    forEachGame([&](qint64, Pairing g) {
+        out[column] = g;
+        column = column + 1 == n ? 0 : column + 1;
     });
+    if (!m_fixedSlot.empty()) {
+        const qint64 s = m_fixedSlot[size_t(center)] + turn;
+        std::swap(out[turn], out[s >= n ? s - n : s]);
+    }
 }
 
 std::vector<Pairing> LeagueRounds::round(qint64 cycle, qint64 round) const

@@ -70,7 +70,7 @@ public:
     static bool isFullyBalanced(qint64 N);
 
 private:
-    // The slot that the game at offset `offset` of the round around `center` takes.
+    // The precomputed slot of the game at each offset of the round around `center`.
     void placeRound(qint64 center, quint16 *slotOfOffset) const;
 
     qint64 m_N;

@@ -132,11 +132,6 @@ qint64 LeagueTally::fewestBreaks(qint64 count, qint64 cycles)
     return (2 * cycles - 1) * (count - 2);
 }
 
-bool LeagueTally::fewestBreaksProven(qint64 count, qint64 cycles)
-{
-    return count % 2 != 0 || cycles <= 2;
-}
-
 qint64 LeagueTally::bestSlotSpread(qint64 count, qint64 cycles)
 {
     if (cycles <= 0 || count % 2 != 0 || count == 2)

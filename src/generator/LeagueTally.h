@@ -50,18 +50,16 @@ public:
 
     // The fewest breaks a schedule of `cycles` full round robins can have, each cycle
     // mirroring the one before, for `count` teams as entered; LeagueRounds with home
-    // and away on (rows in order) reaches it. One cycle: N - 2 for an even count (de
-    // Werra 1981), none for an odd one. Two cycles: 3N - 6 for an even count (the
-    // known minimum for mirrored schedules), `count` for an odd one. More cycles:
-    // (2C - 1)(N - 2) for an even count and (C - 1) * count for an odd one; see
-    // fewestBreaksProven().
+    // and away on (rows in order) reaches it. Even count: (2C - 1)(N - 2), so N - 2 for
+    // one cycle (de Werra 1981) and 3N - 6 for two. Odd count: (C - 1) * count.
+    // Why: over C mirrored cycles a team with b breaks in one cycle has C * b breaks,
+    // plus one at each of the C - 1 joins if its cycle's first and last games differ in
+    // venue (the mirrored cycle opens opposite to the first game, so as the last one).
+    // With an even count a team plays N - 1 games a cycle, so that happens when b is
+    // odd: a team with any break costs at least 2C - 1, and at most two teams go without
+    // one (two with the same break-free pattern could not meet). With an odd count a
+    // team plays N - 2 games (byes skipped), so a break-free team breaks at each join.
     static qint64 fewestBreaks(qint64 count, qint64 cycles);
-    // Whether fewestBreaks() is a proven minimum: always for an odd count (over C
-    // mirrored cycles a team whose cycle has no break still breaks at each of the C - 1
-    // joins, since its cycle has an even number of games), and for an even count over
-    // at most two cycles. Beyond that it is what mirroring the best cycle gives, and no
-    // smaller figure is known here.
-    static bool fewestBreaksProven(qint64 count, qint64 cycles);
 
     // The smallest slot spread (as slotSpread() measures it) possible over `cycles` full
     // round robins: 0 for an odd count (the bye column kept apart); for 4 teams 3 over

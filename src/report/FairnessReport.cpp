@@ -119,11 +119,9 @@ FairnessMeasure FairnessReport::breaksMeasure() const
     const qint64 count = m_league.teams;
     // A league of one team plays no game at all.
     const qint64 fewest = count < 2 ? 0 : LeagueTally::fewestBreaks(count, cycles);
-    // Over one cycle the minimum holds for any schedule; over more it is the minimum of
-    // schedules whose every cycle mirrors the one before, known as such only up to two
-    // cycles of an even count (and wherever it is none).
-    const bool proven = fewest == 0 || LeagueTally::fewestBreaksProven(count, cycles);
-    QString best = proven ? QStringLiteral("fewest possible") : QStringLiteral("fewest known");
+    // Over one cycle the minimum holds for any schedule; over more, for schedules whose
+    // every cycle mirrors the one before.
+    QString best = QStringLiteral("fewest possible");
     if (cycles > 1)
         best += QStringLiteral(" with mirrored cycles");
     best = QStringLiteral("(%1: %2)").arg(best).arg(fewest);

@@ -1,7 +1,9 @@
 // Checks the league rounds for every team count in a range (default 2 to 9998): every
-// cycle a round robin, the slot spread of one cycle and of three, and with home and
-// away the breaks of one cycle. Prints one line per count that misses its target and
-// a summary of the spreads reached.
+// cycle a round robin, the slot spread of one cycle and of all (default three), and
+// with home and away the breaks of one cycle. Prints one line per count that misses
+// its target and a summary of the spreads reached.
+// Run: check_LeagueRounds [from] [to] [cycles]; one cycle from 1500 to 9998 takes about
+// half an hour on one core.
 #include "generator/LeagueRounds.h"
 #include "generator/LeagueTally.h"
 
@@ -16,6 +18,7 @@ int main(int argc, char **argv)
 {
     const qint64 from = argc > 1 ? std::atoll(argv[1]) : 2;
     const qint64 to = argc > 2 ? std::atoll(argv[2]) : 9998;
+    const qint64 cycles = argc > 3 ? std::atoll(argv[3]) : 3;
     std::map<std::pair<qint64, qint64>, qint64> spreads; // (N mod 6, spread) -> counts
     qint64 failures = 0;
     for (qint64 count = from; count <= to; ++count) {
@@ -27,7 +30,7 @@ int main(int argc, char **argv)
         LeagueTally three(count, n);
         qint64 spreadOne = 0, breaksOne = 0;
         bool roundRobin = true;
-        for (qint64 c = 0; c < 3; ++c) {
+        for (qint64 c = 0; c < cycles; ++c) {
             LeagueTally cycle(count, n);
             std::vector<quint8> seen(size_t(N) + 1);
             for (qint64 r = 0; r < N - 1; ++r) {
@@ -57,7 +60,7 @@ int main(int argc, char **argv)
             || (spreadOne != best && LeagueRounds::isFullyBalanced(N))) {
             ++failures;
             std::printf("%lld teams: round robin %d, spread %lld (best %lld), breaks %lld, "
-                        "over three cycles %lld\n",
+                        "over all cycles %lld\n",
                         count, roundRobin, spreadOne, best, breaksOne, three.slotSpread());
         }
     }

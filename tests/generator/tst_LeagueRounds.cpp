@@ -18,6 +18,7 @@ struct Figures
     bool roundRobin = true; // every round a perfect matching, every pair once per cycle
     qint64 breaksFirstCycle = 0;
     qint64 breaksTwoCycles = 0;
+    qint64 breaksAllCycles = 0;
     qint64 homeAwayGap = 0; // per cycle
     qint64 spreadPerCycle = 0;
     qint64 spreadOverCycles = 0; // over all `cycles`
@@ -74,6 +75,7 @@ Figures measure(qint64 count, LeagueOptions options, qint64 cycles)
                 f.roundRobin = false;
     }
     f.breaksTwoCycles = firstTwo.totalBreaks();
+    f.breaksAllCycles = all.totalBreaks();
     f.spreadOverCycles = all.slotSpread();
     return f;
 }
@@ -173,6 +175,7 @@ void tst_LeagueRounds::properties()
         }
         QCOMPARE(f.breaksFirstCycle, LeagueTally::fewestBreaks(count, 1));
         QCOMPARE(f.breaksTwoCycles, LeagueTally::fewestBreaks(count, 2));
+        QCOMPARE(f.breaksAllCycles, LeagueTally::fewestBreaks(count, cycles));
     }
     // An odd count with either option keeps its byes in the last column.
     const LeagueRounds league(N, count % 2 != 0, {balance, homeAway});
@@ -287,9 +290,6 @@ void tst_LeagueRounds::tally()
     QCOMPARE(LeagueTally::fewestBreaks(6, 2), 12);
     QCOMPARE(LeagueTally::fewestBreaks(7, 1), 0);
     QCOMPARE(LeagueTally::fewestBreaks(7, 3), 14);
-    QVERIFY(LeagueTally::fewestBreaksProven(7, 5));
-    QVERIFY(LeagueTally::fewestBreaksProven(6, 2));
-    QVERIFY(!LeagueTally::fewestBreaksProven(6, 3));
     QCOMPARE(LeagueTally::bestSlotSpread(6, 1), 1);
     QCOMPARE(LeagueTally::bestSlotSpread(6, 3), 0);
     QCOMPARE(LeagueTally::bestSlotSpread(9, 1), 0);

@@ -214,14 +214,14 @@ void tst_FairnessReport::summaries_data()
         QTest::newRow(name) << teams << homeAway << balance << weeks << QString::fromUtf8(label)
                             << QString::fromUtf8(expected);
     };
-    // Breaks: one cycle against de Werra's minimum, more against mirrored cycles, known
-    // as a minimum up to two cycles of an even count; weeks after the last whole cycle
-    // are told apart, and less than a cycle has nothing to compare with.
+    // Breaks: one cycle against de Werra's minimum, more against the minimum of mirrored
+    // cycles; weeks after the last whole cycle are told apart, and less than a cycle has
+    // nothing to compare with.
     row("6, one cycle", 6, true, false, 5, "Breaks", "4 (fewest possible: 4)");
     row("6, two cycles", 6, true, false, 10, "Breaks",
         "12 (fewest possible with mirrored cycles: 12)");
     row("6, three cycles", 6, true, false, 15, "Breaks",
-        "20 (fewest known with mirrored cycles: 20)");
+        "20 (fewest possible with mirrored cycles: 20)");
     row("7, three cycles", 7, true, false, 21, "Breaks",
         "14 (fewest possible with mirrored cycles: 14)");
     row("6, a cycle and two weeks", 6, true, false, 7, "Breaks",
