@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace rotamond {
 namespace {
 
@@ -49,6 +51,23 @@ QString TeamNames::label(qint64 team) const
         return QStringLiteral("Bye");
     const QString named = name(team);
     return named.isEmpty() ? QString::number(team) : named;
+}
+
+qint64 TeamNames::findTeam(const QString &text, qint64 teams) const
+{
+    const QString wanted = text.trimmed();
+    bool isNumber = false;
+    const qint64 number = wanted.toLongLong(&isNumber);
+    if (isNumber)
+        return number >= 1 && number <= teams ? number : 0;
+    if (wanted.isEmpty())
+        return 0;
+    const qint64 listed = std::min<qint64>(m_names.size(), teams);
+    for (qint64 team = 1; team <= listed; ++team) {
+        if (m_names[team - 1].compare(wanted, Qt::CaseInsensitive) == 0)
+            return team;
+    }
+    return 0;
 }
 
 QString TeamNames::pairingText(const Pairing &pairing) const

@@ -37,6 +37,10 @@ public:
     // The text of a game: "a - b" without names, "Lions - Tigers" with them.
     QString pairingText(const Pairing &pairing) const;
 
+    // The team among 1..`teams` that `text` picks, as a user types it to choose one
+    // team: its number, or its name with case ignored (the lowest-numbered team when
+    // several share it). 0 when it picks none.
+    qint64 findTeam(const QString &text, qint64 teams) const;
     // The list, one entry per line (unnamed teams as empty texts).
     const QStringList &lines() const { return m_names; }
     // The list as text, one line per team and a line end after each.

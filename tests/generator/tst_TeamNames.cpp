@@ -62,6 +62,30 @@ private slots:
         QCOMPARE(some.name(4), QString());
         QCOMPARE(some.size(), 3);
     }
+
+    // A team is picked by number or by name, case ignored; nothing else picks one.
+    void findTeam_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("team");
+        QTest::newRow("number") << u"2"_s << qint64(2);
+        QTest::newRow("last number") << u" 8 "_s << qint64(8);
+        QTest::newRow("name") << u"lions"_s << qint64(1);
+        QTest::newRow("shared name: the first") << u"Tigers"_s << qint64(3);
+        QTest::newRow("number beyond the teams") << u"9"_s << qint64(0);
+        QTest::newRow("zero") << u"0"_s << qint64(0);
+        QTest::newRow("named team beyond the teams") << u"Bears"_s << qint64(0);
+        QTest::newRow("unknown") << u"Sharks"_s << qint64(0);
+        QTest::newRow("empty") << u" "_s << qint64(0);
+    }
+
+    void findTeam()
+    {
+        QFETCH(QString, text);
+        QFETCH(qint64, team);
+        const TeamNames names = TeamNames::fromText(u"Lions\n\nTigers\nTIGERS\n\n\n\n\nBears"_s);
+        QCOMPARE(names.findTeam(text, 8), team);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_TeamNames)
