@@ -29,8 +29,8 @@ std::unique_ptr<ScheduleGrid> threeTeams(bool named, bool homeAway, bool dated, 
     league.added = true;
     league.options.homeAway = homeAway;
     if (named)
-        league.names = TeamNames({QStringLiteral("Lions"), QStringLiteral("Tigers"),
-                                  QStringLiteral("Bears")});
+        league.names = TeamNames(
+            {QStringLiteral("Lions"), QStringLiteral("Tigers"), QStringLiteral("Bears")});
     grid->setLeague(league);
     if (timed) {
         grid->AddRow(QString());
@@ -85,9 +85,10 @@ private slots:
         QTest::addColumn<bool>("timed");
         QTest::addColumn<QByteArray>("expected");
         QTest::newRow("plain") << false << false << false << false
-                               << kHeading + "1,,1,,,1,2,\n1,,2,,,1,3,\n1,,3,,,,Bye,\n"
-                                             "2,,1,,,1,1,\n2,,2,,,,Bye,\n2,,3,,,2,3,\n"
-                                             "3,,1,,,,Bye,\n3,,2,,,1,1,\n3,,3,,,2,2,\n";
+                               << kHeading
+                                      + "1,,1,,,1,2,\n1,,2,,,1,3,\n1,,3,,,,Bye,\n"
+                                        "2,,1,,,1,1,\n2,,2,,,,Bye,\n2,,3,,,2,3,\n"
+                                        "3,,1,,,,Bye,\n3,,2,,,1,1,\n3,,3,,,2,2,\n";
         QTest::newRow("named, home and away, dated, timed")
             << true << true << true << true
             << kHeading
@@ -195,7 +196,8 @@ private slots:
         grid.setColumnCount(1);
         ScheduleLeague league;
         league.teams = league.N = 2;
-        league.names = TeamNames({QStringLiteral("<b>Bears</b> & \"co\""), QStringLiteral("O'Neil")});
+        league.names = TeamNames(
+            {QStringLiteral("<b>Bears</b> & \"co\""), QStringLiteral("O'Neil")});
         grid.setLeague(league);
         const Pairing week[] = {{1, 2}};
         grid.addRoundRow(grid.addPairings(week, 1), false, 0);

@@ -124,23 +124,26 @@ void setUpPdf(QPrinter &printer, const QString &path)
 }
 
 // A league of `teams` teams over `weeks` weeks as the window makes it: named (every
-// team but the last), home and away, dated and timed.
-void makeLeague(ScheduleGrid &grid, int teams, int weeks)
+// team but the last, or all of them for the sample), home and away, dated and timed; the
+// sample's columns are shuffled, so its teams play at different times.
+void makeLeague(ScheduleGrid &grid, int teams, int weeks, bool sample = false)
 {
     ScheduleRequest request;
     request.txtNumTeams = QString::number(teams);
     request.txtNumWeeks = QString::number(weeks);
-    QStringList names = {QStringLiteral("Lions"),  QStringLiteral("Tigers"),
-                         QStringLiteral("Bears"),  QStringLiteral("Wolves"),
-                         QStringLiteral("Hawks"),  QStringLiteral("Otters"),
-                         QStringLiteral("Falcons")};
-    request.names = TeamNames(names.mid(0, teams - 1));
+    QStringList names = {QStringLiteral("Lions"),   QStringLiteral("Tigers"),
+                         QStringLiteral("Bears"),   QStringLiteral("Wolves"),
+                         QStringLiteral("Hawks"),   QStringLiteral("Otters"),
+                         QStringLiteral("Falcons"), QStringLiteral("Panthers")};
+    request.names = TeamNames(names.mid(0, sample ? teams : teams - 1));
+    request.chkShuffle = sample;
     request.league.homeAway = true;
     request.txtFirstWeek = QStringLiteral("9/7/2026");
     request.offDates = {QStringLiteral("11/23/2026")};
     request.txtInterval = QStringLiteral("75");
     request.dtFirstStartTime = Date(2026, 1, 1, 18, 30, 0);
     ScheduleGenerator generator;
+    generator.setRandomFactory([] { return Random(3); });
     generator.cmdGo_Action(request, grid);
 }
 
@@ -635,7 +638,9 @@ private slots:
             QPrinter one(QPrinter::HighResolution);
             setUpPdf(one, qEnvironmentVariable("ROTAMOND_KEEP_TEAM_PDF"));
             one.setDocName(QStringLiteral("Lions"));
-            GridRows again(grid);
+            ScheduleGrid sample;
+            makeLeague(sample, 8, 14, true);
+            GridRows again(sample);
             const TeamSheets lions(again, 1);
             dialogs.onPrintDialog = {};
             TeamSheetPrinter::Print(lions, one, nullptr);
