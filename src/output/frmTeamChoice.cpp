@@ -47,8 +47,7 @@ frmTeamChoice::frmTeamChoice(const ScheduleLeague &league, const QString &title,
     // An editable combo box keeps Return to itself; here it means OK, whatever was typed.
     cboTeam->lineEdit()->installEventFilter(this);
 
-    cmdOK = placeChild(new QPushButton(goOnText), this, QStringLiteral("cmdOK"),
-                       {285, 62, 95, 24});
+    cmdOK = placeChild(new QPushButton(goOnText), this, QStringLiteral("cmdOK"), {285, 62, 95, 24});
     cmdOK->setDefault(true);
     cmdCancel = placeChild(new QPushButton(QStringLiteral("&Cancel")), this,
                            QStringLiteral("cmdCancel"), {20, 62, 95, 24});

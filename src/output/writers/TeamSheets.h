@@ -31,7 +31,7 @@ public:
     {
         enum class Kind { NoGame, Game, Bye };
         Kind kind = Kind::NoGame;
-        int slot = 0;      // the game column, from 1; 0 for a bye
+        int slot = 0; // the game column, from 1; 0 for a bye
         qint64 opponent = 0;
         bool home = false; // the first team of its pairing (meaningful with home and away)
     };
