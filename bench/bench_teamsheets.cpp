@@ -46,7 +46,7 @@ ScheduleRequest request(benchmark::State &state)
     r.txtNumWeeks = QString::number(state.range(1));
     r.chkShuffle = r.ChkRows = true;
     r.league.homeAway = true;
-    r.txtFirstWeek = QStringLiteral("1/5/2026");
+    r.txtFirstWeek = Date(2026, 1, 5).ShortDate();
     r.txtInterval = QStringLiteral("30");
     r.dtFirstStartTime = Date(2026, 1, 1, 18, 0, 0);
     return r;
@@ -77,6 +77,10 @@ void BM_TeamSheetsStream(benchmark::State &state)
     for (auto _ : state) {
         ScheduleOutcome outcome;
         const std::unique_ptr<ScheduleStream> rows = generator.streamSchedule(r, outcome);
+        if (!rows) {
+            state.SkipWithError("no schedule");
+            return;
+        }
         const TeamSheets sheets(*rows);
         NullDevice device;
         benchmark::DoNotOptimize(html ? TeamSheetWriter::writeHtml(sheets, device)
@@ -96,6 +100,10 @@ void BM_OneTeamStream(benchmark::State &state)
     for (auto _ : state) {
         ScheduleOutcome outcome;
         const std::unique_ptr<ScheduleStream> rows = generator.streamSchedule(r, outcome);
+        if (!rows) {
+            state.SkipWithError("no schedule");
+            return;
+        }
         const TeamSheets sheets(*rows, state.range(0) / 2);
         NullDevice device;
         benchmark::DoNotOptimize(TeamSheetWriter::writeCsv(sheets, device));
@@ -111,7 +119,10 @@ void BM_TeamSheetsGrid(benchmark::State &state)
     ScheduleGenerator generator;
     generator.setRandomFactory([] { return Random(1); });
     ScheduleGrid grid;
-    generator.cmdGo_Action(request(state), grid);
+    if (generator.cmdGo_Action(request(state), grid).status != ScheduleOutcome::Status::Created) {
+        state.SkipWithError("no schedule");
+        return;
+    }
     for (auto _ : state) {
         GridRows rows(grid);
         const TeamSheets sheets(rows);
@@ -127,7 +138,10 @@ void BM_PerTeamPass(benchmark::State &state)
     ScheduleGenerator generator;
     generator.setRandomFactory([] { return Random(1); });
     ScheduleGrid grid;
-    generator.cmdGo_Action(request(state), grid);
+    if (generator.cmdGo_Action(request(state), grid).status != ScheduleOutcome::Status::Created) {
+        state.SkipWithError("no schedule");
+        return;
+    }
     const qint64 teams = state.range(0);
     for (auto _ : state) {
         qint64 found = 0;

@@ -38,9 +38,12 @@ frmTeamChoice::frmTeamChoice(const ScheduleLeague &league, const QString &title,
     // Typing picks a team; it never adds one to the list.
     cboTeam->setInsertPolicy(QComboBox::NoInsert);
     cboTeam->setMaxVisibleItems(20);
-    cboTeam->addItem(kAllTeams);
+    // One insertion for the whole list: a league may have thousands of teams.
+    QStringList items{kAllTeams};
+    items.reserve(league.teams + 1);
     for (qint64 team = 1; team <= league.teams; ++team)
-        cboTeam->addItem(teamText(league, team));
+        items.append(teamText(league, team));
+    cboTeam->addItems(items);
     cboTeam->setCurrentIndex(0);
     cboTeam->lineEdit()->selectAll();
     lblTeam->setBuddy(cboTeam);

@@ -6,10 +6,55 @@
 
 #include <QByteArrayView>
 
+#include <algorithm>
 #include <vector>
 
 namespace rotamond::TeamSheetWriter {
 namespace {
+
+using Entry = TeamSheets::Entry;
+
+// A line of a sheet is put together from pieces made once per output, in the escaping
+// of its format: one per week (its number and date), one per slot (its time), one per
+// team (as an opponent). A million lines are then a few block copies each.
+struct Pieces
+{
+    std::vector<QByteArray> weeks;     // by week
+    std::vector<QByteArray> times;     // by slot, from 1 (0 unused)
+    std::vector<QByteArray> opponents; // by team, from 1 (0 unused)
+
+    const QByteArray &slot(int slot) const { return times[size_t(slot)]; }
+    // The opponent piece of a game; `make` builds one for a team beyond the table.
+    template<typename Make>
+    QByteArray opponent(const Entry &entry, Make make) const
+    {
+        if (entry.opponent > 0 && entry.opponent < qint64(opponents.size()))
+            return opponents[size_t(entry.opponent)];
+        return make(entry);
+    }
+};
+
+template<typename WeekPiece, typename SlotPiece, typename OpponentPiece>
+Pieces makePieces(const TeamSheets &sheets, WeekPiece week, SlotPiece slot, OpponentPiece opponent)
+{
+    Pieces pieces;
+    pieces.weeks.reserve(size_t(sheets.weekCount()));
+    for (qint64 w = 0; w < sheets.weekCount(); ++w)
+        pieces.weeks.push_back(week(w));
+    pieces.times.resize(size_t(sheets.slotCount()) + 1);
+    for (int s = 1; s <= sheets.slotCount(); ++s)
+        pieces.times[size_t(s)] = slot(s);
+    const qint64 teams = std::max(
+        {sheets.league().N, sheets.league().teams, sheets.league().names.size()});
+    pieces.opponents.resize(size_t(teams) + 1);
+    Entry game;
+    game.kind = Entry::Kind::Game;
+    for (qint64 team = 1; team <= teams; ++team) {
+        game.opponent = team;
+        pieces.opponents[size_t(team)] = opponent(game);
+    }
+    return pieces;
+}
 
 // A field as RFC 4180 quotes it.
 void appendCsvField(QByteArray &out, QByteArrayView text)
@@ -26,7 +71,7 @@ void appendCsvField(QByteArray &out, QByteArrayView text)
 // A text a user typed: a spreadsheet would run one starting with =, +, - or @ as a
 // formula, so it is marked as literal text. Names cannot start with a tab or a line
 // break (TeamNames makes control characters spaces).
-QByteArray userCsvField(const QString &text)
+void appendUserCsvField(QByteArray &out, const QString &text)
 {
     QByteArray bytes = text.toUtf8();
     if (!bytes.isEmpty()
@@ -34,9 +79,7 @@ QByteArray userCsvField(const QString &text)
             || bytes.front() == '@')) {
         bytes.prepend('\'');
     }
-    QByteArray field;
-    appendCsvField(field, bytes);
-    return field;
+    appendCsvField(out, bytes);
 }
 
 QByteArray html(const QString &text)
@@ -44,60 +87,9 @@ QByteArray html(const QString &text)
     return TeamLabels::htmlEscaped(text.toUtf8());
 }
 
-// Each team's label once, in the escaping of one format: the opponent column repeats
-// them for every week.
-std::vector<QByteArray> opponentLabels(const TeamSheets &sheets,
-                                       QByteArray (*escape)(const QString &))
+QByteArray htmlCell(const QString &text)
 {
-    std::vector<QByteArray> labels;
-    const qint64 teams = std::max(sheets.league().N, sheets.league().teams);
-    labels.reserve(size_t(teams + 1));
-    TeamSheets::Entry game;
-    game.kind = TeamSheets::Entry::Kind::Game;
-    for (qint64 team = 0; team <= teams; ++team) {
-        game.opponent = team;
-        labels.push_back(team == 0 ? QByteArray() : escape(sheets.opponentText(game)));
-    }
-    return labels;
-}
-
-// The label of `entry`'s opponent from `labels`, made anew for a team beyond them.
-QByteArray opponentOf(const TeamSheets &sheets, const TeamSheets::Entry &entry,
-                      const std::vector<QByteArray> &labels, QByteArray (*escape)(const QString &))
-{
-    if (entry.kind == TeamSheets::Entry::Kind::Game && entry.opponent > 0
-        && entry.opponent < qint64(labels.size())) {
-        return labels[size_t(entry.opponent)];
-    }
-    return escape(sheets.opponentText(entry));
-}
-
-// Each slot's time once, in the escaping of one format.
-std::vector<QByteArray> slotTimes(const TeamSheets &sheets, QByteArray (*escape)(const QString &))
-{
-    std::vector<QByteArray> times;
-    if (!sheets.isTimed())
-        return times;
-    const qint64 slotCount = std::max<qint64>(sheets.league().N / 2, 0);
-    times.reserve(size_t(slotCount + 1));
-    for (qint64 slot = 0; slot <= slotCount; ++slot)
-        times.push_back(escape(sheets.time(int(slot))));
-    return times;
-}
-
-QByteArray timeOf(const TeamSheets &sheets, int slot, const std::vector<QByteArray> &times,
-                  QByteArray (*escape)(const QString &))
-{
-    if (slot < qint64(times.size()))
-        return times[size_t(slot)];
-    return escape(sheets.time(slot));
-}
-
-QByteArray csvText(const QString &text)
-{
-    QByteArray field;
-    appendCsvField(field, text.toUtf8());
-    return field;
+    return "<td>" + html(text) + "</td>";
 }
 
 } // namespace
@@ -108,39 +100,54 @@ bool writeCsv(const TeamSheets &sheets, QIODevice &device, QString *error)
     QByteArray &buffer = output.buffer();
     buffer.append("team,name,week,date,time,slot,opponent,home\n");
 
-    const std::vector<QByteArray> opponents = opponentLabels(sheets, userCsvField);
-    const std::vector<QByteArray> times = slotTimes(sheets, csvText);
-    QByteArray date;
+    // "week,date," / "time,slot," / "opponent,"
+    const auto opponentPiece = [&sheets](const Entry &game) {
+        QByteArray piece;
+        appendUserCsvField(piece, sheets.opponentText(game));
+        piece.append(',');
+        return piece;
+    };
+    const Pieces pieces = makePieces(
+        sheets,
+        [&sheets](qint64 week) {
+            QByteArray date;
+            sheets.appendDateUtf8(week, date);
+            QByteArray piece = QByteArray::number(week + 1) + ',';
+            appendCsvField(piece, date);
+            piece.append(',');
+            return piece;
+        },
+        [&sheets](int slot) {
+            QByteArray piece;
+            appendCsvField(piece, sheets.time(slot).toUtf8());
+            piece.append(',');
+            piece.append(QByteArray::number(slot));
+            piece.append(',');
+            return piece;
+        },
+        opponentPiece);
+    const QByteArrayView home = sheets.homeAway() ? "1\n" : "\n";
+    const QByteArrayView away = sheets.homeAway() ? "0\n" : "\n";
+
+    QByteArray lead;
     for (qint64 sheet = 0; sheet < sheets.sheetCount() && output.ok(); ++sheet) {
         const qint64 team = sheets.teamOfSheet(sheet);
-        QByteArray lead = QByteArray::number(team);
-        lead.append(',');
-        lead.append(userCsvField(sheets.league().names.name(team)));
+        lead = QByteArray::number(team) + ',';
+        appendUserCsvField(lead, sheets.league().names.name(team));
         lead.append(',');
         for (qint64 week = 0; week < sheets.weekCount(); ++week) {
-            const TeamSheets::Entry entry = sheets.entry(sheet, week);
-            if (entry.kind == TeamSheets::Entry::Kind::NoGame)
+            const Entry entry = sheets.entry(sheet, week);
+            if (entry.kind == Entry::Kind::NoGame)
                 continue;
             buffer.append(lead);
-            buffer.append(QByteArray::number(week + 1));
-            buffer.append(',');
-            date.resize(0);
-            sheets.appendDateUtf8(week, date);
-            appendCsvField(buffer, date);
-            buffer.append(',');
-            if (entry.kind == TeamSheets::Entry::Kind::Game) {
-                buffer.append(timeOf(sheets, entry.slot, times, csvText));
-                buffer.append(',');
-                buffer.append(QByteArray::number(entry.slot));
-                buffer.append(',');
-                buffer.append(opponentOf(sheets, entry, opponents, userCsvField));
-                buffer.append(',');
-                if (sheets.homeAway())
-                    buffer.append(entry.home ? '1' : '0');
+            buffer.append(pieces.weeks[size_t(week)]);
+            if (entry.kind == Entry::Kind::Game) {
+                buffer.append(pieces.slot(entry.slot));
+                buffer.append(pieces.opponent(entry, opponentPiece));
+                buffer.append(entry.home ? home : away);
             } else {
-                buffer.append(",,Bye,");
+                buffer.append(",,Bye,\n");
             }
-            buffer.append('\n');
             output.flushIfFull();
         }
     }
@@ -180,9 +187,28 @@ bool writeHtml(const TeamSheets &sheets, QIODevice &device, QString *error)
         headings.append("<th>Home/Away</th>");
     headings.append("</tr>");
 
-    const std::vector<QByteArray> opponents = opponentLabels(sheets, html);
-    const std::vector<QByteArray> times = slotTimes(sheets, html);
-    QByteArray date;
+    // "<td class="week">n</td><td>date</td>" / "<td>time</td>" / "<td>opponent</td>"
+    const auto opponentPiece = [&sheets](const Entry &game) {
+        return htmlCell(sheets.opponentText(game));
+    };
+    const Pieces pieces = makePieces(
+        sheets,
+        [&sheets](qint64 week) {
+            QByteArray piece = "<td class=\"week\">" + QByteArray::number(week + 1) + "</td>";
+            if (sheets.isDated())
+                piece.append(htmlCell(sheets.date(week)));
+            return piece;
+        },
+        [&sheets](int slot) {
+            return sheets.isTimed() ? htmlCell(sheets.time(slot)) : QByteArray();
+        },
+        opponentPiece);
+    const QByteArrayView emptyTime = sheets.isTimed() ? "<td></td>" : "";
+    const QByteArrayView home = sheets.homeAway() ? "<td>Home</td></tr>\n" : "</tr>\n";
+    const QByteArrayView away = sheets.homeAway() ? "<td>Away</td></tr>\n" : "</tr>\n";
+    const QByteArrayView byeEnd = sheets.homeAway() ? "<td>Bye</td><td></td></tr>\n"
+                                                    : "<td>Bye</td></tr>\n";
+
     for (qint64 sheet = 0; sheet < sheets.sheetCount() && output.ok(); ++sheet) {
         const qint64 team = sheets.teamOfSheet(sheet);
         buffer.append("<section>\n<h1>");
@@ -191,36 +217,21 @@ bool writeHtml(const TeamSheets &sheets, QIODevice &device, QString *error)
         buffer.append(headings);
         buffer.append("</thead>\n<tbody>\n");
         for (qint64 week = 0; week < sheets.weekCount(); ++week) {
-            const TeamSheets::Entry entry = sheets.entry(sheet, week);
-            if (entry.kind == TeamSheets::Entry::Kind::NoGame)
+            const Entry entry = sheets.entry(sheet, week);
+            if (entry.kind == Entry::Kind::NoGame)
                 continue;
-            const bool bye = entry.kind == TeamSheets::Entry::Kind::Bye;
-            buffer.append(bye ? "<tr class=\"bye\">" : "<tr>");
-            buffer.append("<td class=\"week\">");
-            buffer.append(QByteArray::number(week + 1));
-            buffer.append("</td>");
-            if (sheets.isDated()) {
-                date.resize(0);
-                sheets.appendDateUtf8(week, date);
-                buffer.append("<td>");
-                buffer.append(TeamLabels::htmlEscaped(date));
-                buffer.append("</td>");
+            if (entry.kind == Entry::Kind::Game) {
+                buffer.append("<tr>");
+                buffer.append(pieces.weeks[size_t(week)]);
+                buffer.append(pieces.slot(entry.slot));
+                buffer.append(pieces.opponent(entry, opponentPiece));
+                buffer.append(entry.home ? home : away);
+            } else {
+                buffer.append("<tr class=\"bye\">");
+                buffer.append(pieces.weeks[size_t(week)]);
+                buffer.append(emptyTime);
+                buffer.append(byeEnd);
             }
-            if (sheets.isTimed()) {
-                buffer.append("<td>");
-                if (!bye)
-                    buffer.append(timeOf(sheets, entry.slot, times, html));
-                buffer.append("</td>");
-            }
-            buffer.append("<td>");
-            buffer.append(opponentOf(sheets, entry, opponents, html));
-            buffer.append("</td>");
-            if (sheets.homeAway()) {
-                buffer.append("<td>");
-                buffer.append(html(sheets.homeText(entry)));
-                buffer.append("</td>");
-            }
-            buffer.append("</tr>\n");
             output.flushIfFull();
         }
         buffer.append("</tbody>\n</table>\n</section>\n");

@@ -58,6 +58,7 @@ TeamSheets::TeamSheets(ScheduleRows &rows, qint64 team)
         if (row.dated && row.dates && !m_dates)
             m_dates = *row.dates;
         m_firstGameColumn = first;
+        m_slotCount = std::max(m_slotCount, count);
         m_days.push_back(row.dated ? row.day : 0);
         addWeek(row.games, count);
     }
@@ -70,20 +71,22 @@ TeamSheets::TeamSheets(ScheduleRows &rows, qint64 team)
 
 void TeamSheets::addWeek(const Pairing *games, int count)
 {
-    const size_t base = m_cells.size();
-    m_cells.resize(base + size_t(m_sheetCount), 0);
+    const qint64 index = qint64(m_days.size()) - 1; // this week's, already counted
     if (m_sheetCount == 0)
         return;
-    quint32 *week = m_cells.data() + base;
+    if (index % kBlockWeeks == 0)
+        m_blocks.emplace_back(size_t(m_sheetCount * kBlockWeeks), 0u);
+    // Sheet s of this week is week[s * kBlockWeeks].
+    quint32 *week = m_blocks.back().data() + index % kBlockWeeks;
     const qint64 first = m_firstTeam;
     const qint64 last = m_firstTeam + m_sheetCount - 1;
     for (int k = 0; k < count; ++k) {
         const Pairing &game = games[k];
         const int slot = k + 1;
         if (game.a >= first && game.a <= last)
-            week[game.a - first] = pack(slot, game.b, true);
+            week[(game.a - first) * kBlockWeeks] = pack(slot, game.b, true);
         if (game.b >= first && game.b <= last)
-            week[game.b - first] = pack(slot, game.a, false);
+            week[(game.b - first) * kBlockWeeks] = pack(slot, game.a, false);
     }
 }
 
@@ -92,7 +95,8 @@ TeamSheets::Entry TeamSheets::entry(qint64 sheet, qint64 week) const
     Entry out;
     if (sheet < 0 || sheet >= m_sheetCount || week < 0 || week >= weekCount())
         return out;
-    const quint32 cell = m_cells[size_t(week * m_sheetCount + sheet)];
+    const quint32 cell =
+        m_blocks[size_t(week / kBlockWeeks)][size_t(sheet * kBlockWeeks + week % kBlockWeeks)];
     if (cell == 0)
         return out;
     out.opponent = cell & kOpponentMask;

@@ -40,6 +40,8 @@ public:
     qint64 sheetCount() const { return m_sheetCount; }
     qint64 teamOfSheet(qint64 sheet) const { return m_firstTeam + sheet; }
     qint64 weekCount() const { return qint64(m_days.size()); }
+    // The game slots (game columns) of the schedule.
+    int slotCount() const { return m_slotCount; }
     Entry entry(qint64 sheet, qint64 week) const;
 
     const ScheduleLeague &league() const { return m_league; }
@@ -68,14 +70,19 @@ private:
     qint64 m_teams = 0;      // teams 1..m_teams play in the rows
     qint64 m_firstTeam = 1;  // the team of sheet 0
     qint64 m_sheetCount = 0; // sheets m_firstTeam .. m_firstTeam + m_sheetCount - 1
-    // Week by week, one value per sheet: 0 no game, else the slot (bits 16 to 30), home
-    // (bit 31) and the opponent (bits 0 to 15, 0 for a bye).
-    std::vector<quint32> m_cells;
+    // One value per sheet and week: 0 no game, else the slot (bits 16 to 30), home (bit
+    // 31) and the opponent (bits 0 to 15, 0 for a bye). Kept in blocks of kBlockWeeks
+    // weeks, each sheet's weeks of a block side by side: a week is filed in one block
+    // of a few megabytes at most, a sheet is read in runs of kBlockWeeks values, and
+    // the table grows without ever being copied.
+    static constexpr qint64 kBlockWeeks = 64;
+    std::vector<std::vector<quint32>> m_blocks;
     std::vector<qint64> m_days; // per week: its day number (0 when undated)
     std::optional<ShortDateFormatter> m_dates;
     QStringList m_timeRow; // the time row's texts, by column
     bool m_timed = false;
     int m_firstGameColumn = 0;
+    int m_slotCount = 0;
 };
 
 } // namespace rotamond
