@@ -3,6 +3,8 @@
 #include "generator/ScheduleGenerator.h"
 #include "generator/ScheduleStream.h"
 #include "output/writers/ExportFormat.h"
+#include "output/writers/TeamSheetWriter.h"
+#include "output/writers/TeamSheets.h"
 #include "platform/Clock.h"
 #include "platform/Date.h"
 #include "platform/FileSave.h"
@@ -33,7 +35,8 @@ namespace {
 // default number of weeks.
 const char kUsage[] =
     "Usage: rotamond-cli --teams N [options]\n"
-    "Builds a round-robin league schedule and writes it as CSV or HTML.\n"
+    "Builds a round-robin league schedule and writes it as CSV or HTML, or each\n"
+    "team's games as team sheets.\n"
     "\n"
     "  --teams N            number of teams (an odd count gets byes against team 0)\n"
     "  --weeks W            number of weeks (default %1)\n"
@@ -53,7 +56,10 @@ const char kUsage[] =
     "                       repeatable)\n"
     "  --first-time HH:MM   start time of the first game slot (default: now)\n"
     "  --interval MINUTES   minutes between game slots; adds a row of slot times\n"
-    "  --format FORMAT      csv (default), csv-spreadsheet or html\n"
+    "  --format FORMAT      csv (default), csv-spreadsheet or html; team-csv or\n"
+    "                       team-html for team sheets (each team's weeks: date,\n"
+    "                       time, slot, opponent, home or away, byes)\n"
+    "  --team N|NAME        team sheets of one team only, by number or name\n"
     "  --output FILE        write to FILE (replaced only once complete) instead of\n"
     "                       standard output; - is standard output\n"
     "  --locale NAME        locale of the dates and times, e.g. en_US or de_DE\n"
@@ -172,7 +178,9 @@ struct Options
     ExportFormat format = ExportFormat::Csv;
     QString outputPath;
     bool toFile = false;
-    bool report = false; // the fairness report instead of the schedule
+    bool report = false;     // the fairness report instead of the schedule
+    bool teamSheets = false; // each team's games, as CSV or HTML (format)
+    qint64 team = 0;         // --team: the one team written; 0 = all
 };
 
 // Reads everything but the locale-dependent texts, which need the locale set first.
@@ -225,9 +233,12 @@ std::optional<CliError> readOptions(const QCommandLineParser &parser, Options &o
             options.format = ExportFormat::CsvSpreadsheet;
         else if (format == u"html")
             options.format = ExportFormat::Html;
-        else
+        else if (format == u"team-csv" || format == u"team-html") {
+            options.teamSheets = true;
+            options.format = format == u"team-csv" ? ExportFormat::Csv : ExportFormat::Html;
+        } else
             return usageError(QStringLiteral("unknown format '%1' (expected csv, "
-                                             "csv-spreadsheet or html)")
+                                             "csv-spreadsheet, html, team-csv or team-html)")
                                   .arg(format));
     }
 
@@ -241,9 +252,11 @@ std::optional<CliError> readOptions(const QCommandLineParser &parser, Options &o
 
     // The report is a table of numbers, written as CSV (plain or spreadsheet-friendly).
     options.report = parser.isSet(QStringLiteral("report"));
-    if (options.report && options.format == ExportFormat::Html)
+    if (options.report && (options.format == ExportFormat::Html || options.teamSheets))
         return usageError(
             QStringLiteral("--report writes CSV: use --format csv or csv-spreadsheet"));
+    if (parser.isSet(QStringLiteral("team")) && !options.teamSheets)
+        return usageError(QStringLiteral("--team needs --format team-csv or team-html"));
 
     // Off dates are skipped among the weekly dates, which only a start date gives.
     if (parser.isSet(QStringLiteral("off")) && !parser.isSet(QStringLiteral("start")))
@@ -335,6 +348,24 @@ std::optional<CliError> readNames(const QCommandLineParser &parser, QIODevice *i
     return decodeNames(shownName, bytes, request.names);
 }
 
+// --team N|NAME, picked as the window picks a team: by number, or by name with case
+// ignored.
+std::optional<CliError> readTeam(const QCommandLineParser &parser, Options &options)
+{
+    if (!parser.isSet(QStringLiteral("team")))
+        return std::nullopt;
+    const QString text = parser.value(QStringLiteral("team"));
+    const qint64 teams = options.request.txtNumTeams.toLongLong();
+    options.team = options.request.names.findTeam(text, teams);
+    if (options.team == 0) {
+        return usageError(QStringLiteral("unknown team '%1' for --team (expected a number "
+                                         "from 1 to %2 or a team's name)")
+                              .arg(text)
+                              .arg(teams));
+    }
+    return std::nullopt;
+}
+
 // The texts the window would hold: dates as short date texts of the (now default) locale.
 std::optional<CliError> readCalendar(const QCommandLineParser &parser, ScheduleRequest &request)
 {
@@ -377,6 +408,12 @@ std::optional<CliError> readCalendar(const QCommandLineParser &parser, ScheduleR
 // The schedule, or its fairness report, into `device`.
 bool writeResult(ScheduleRows &rows, const Options &options, QIODevice &device, QString *error)
 {
+    if (options.teamSheets) {
+        const TeamSheets sheets(rows, options.team);
+        return options.format == ExportFormat::Html
+                   ? TeamSheetWriter::writeHtml(sheets, device, error)
+                   : TeamSheetWriter::writeCsv(sheets, device, error);
+    }
     if (!options.report)
         return writeSchedule(rows, device, options.format, error);
     // The report measures the rows as they are made: it keeps a count per team and
@@ -436,6 +473,7 @@ void addOptions(QCommandLineParser &parser)
     valued("first-time", "HH:MM");
     valued("interval", "MINUTES");
     valued("format", "FORMAT");
+    valued("team", "N|NAME");
     valued("output", "FILE");
     valued("locale", "NAME");
     flag("report");
@@ -471,6 +509,8 @@ std::optional<CliError> run(const QStringList &arguments, QIODevice &out, QIODev
     if (auto error = readOptions(parser, options, locale))
         return error;
     if (auto error = readNames(parser, in, options.request))
+        return error;
+    if (auto error = readTeam(parser, options))
         return error;
 
     const DefaultLocaleScope localeScope(locale);

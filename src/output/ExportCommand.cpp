@@ -1,8 +1,11 @@
 #include "output/ExportCommand.h"
 
+#include "generator/GridRows.h"
 #include "generator/ScheduleGrid.h"
 #include "output/FileTypes1.h"
 #include "output/frmExport.h"
+#include "output/writers/TeamSheetWriter.h"
+#include "output/writers/TeamSheets.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSave.h"
 #include "prefs/ExportFolderSetting.h"
@@ -73,21 +76,38 @@ void ExportCommand::ExportHTML()
              FileTypes1::HTML().filter());
 }
 
+void ExportCommand::ExportTeamSheets(qint64 team)
+{
+    if (m_grid.RowCount() == 0)
+        return;
+    exportWith(QStringLiteral("Team Sheets.html"), FileTypes1::HTML().filter(),
+               [&](QIODevice &out) {
+                   GridRows rows(m_grid);
+                   const TeamSheets sheets(rows, team);
+                   return TeamSheetWriter::writeHtml(sheets, out);
+               });
+}
+
 void ExportCommand::exportAs(ExportFormat format, const QString &proposedName,
                              const QString &filter)
 {
-    const QString path = Dialogs::instance().getSaveFileName(m_parent, proposedPath(proposedName),
-                                                             filter);
-    if (path.isEmpty())
-        return;
-    const bool saved = save(path, [&](QIODevice &out) {
+    exportWith(proposedName, filter, [&](QIODevice &out) {
         const bool ok = writeSchedule(m_grid, out, format);
         // The CSV export walks the rows in turn; the last one stays selected.
         if (format != ExportFormat::Html && m_selectRow)
             m_selectRow(m_grid.LastIndex());
         return ok;
     });
-    if (saved)
+}
+
+void ExportCommand::exportWith(const QString &proposedName, const QString &filter,
+                               const std::function<bool(QIODevice &)> &write)
+{
+    const QString path = Dialogs::instance().getSaveFileName(m_parent, proposedPath(proposedName),
+                                                             filter);
+    if (path.isEmpty())
+        return;
+    if (save(path, write))
         rememberFolderOf(path);
 }
 

@@ -29,9 +29,15 @@ public:
     // grid has no rows or the code is unknown.
     void fsubExport(qint64 code);
     void ExportHTML();
+    // Export Team Sheets: the sheets of `team` (0: every team) as HTML, the save dialog
+    // proposing "Team Sheets.html" in the folder of the last export.
+    void ExportTeamSheets(qint64 team);
 
 private:
     void exportAs(ExportFormat format, const QString &proposedName, const QString &filter);
+    // Asks for the file, writes it with `write` and remembers its folder.
+    void exportWith(const QString &proposedName, const QString &filter,
+                    const std::function<bool(QIODevice &)> &write);
     // Writes to a temporary file beside `path` and moves it into place only when all
     // went well, so a failed export never damages the file that stood there.
     bool save(const QString &path, const std::function<bool(QIODevice &)> &write);

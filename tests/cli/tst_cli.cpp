@@ -226,6 +226,17 @@ private slots:
         QTest::newRow("off date without a start date")
             << QStringLiteral("--teams 4 --weeks 1 --off 2026-01-12")
             << QStringLiteral("--off needs --start: an off date needs a start date");
+        QTest::newRow("unknown team by number")
+            << QStringLiteral("--teams 5 --format team-csv --team 6")
+            << QStringLiteral("unknown team '6' for --team (expected a number from 1 to 5");
+        QTest::newRow("unknown team by name")
+            << QStringLiteral("--teams 5 --format team-html --team Pumas")
+            << QStringLiteral("unknown team 'Pumas'");
+        QTest::newRow("team without team sheets")
+            << QStringLiteral("--teams 5 --team 2") << QStringLiteral("--team needs --format");
+        QTest::newRow("team sheets as a report")
+            << QStringLiteral("--teams 6 --report --format team-csv")
+            << QStringLiteral("--report writes CSV");
         QTest::newRow("report as HTML") << QStringLiteral("--teams 6 --report --format html")
                                         << QStringLiteral("--report writes CSV");
         QTest::newRow("interval over the limit")
@@ -260,6 +271,59 @@ private slots:
                               [](QChar ch) { return ch.category() == QChar::Other_Control; }),
                  qPrintable(run.err));
         QCOMPARE(run.out, QByteArray());
+    }
+
+    // Team sheets of the five teams of kFiveTeams.
+    void teamSheets_data()
+    {
+        QTest::addColumn<QString>("arguments");
+        QTest::addColumn<QByteArray>("expected");
+        const QByteArray heading = "team,name,week,date,time,slot,opponent,home\n";
+        QTest::newRow("all teams") << QStringLiteral("--teams 5 --weeks 3 --format team-csv")
+                                   << heading
+                                          + "1,,1,,,,Bye,\n1,,2,,,1,5,\n1,,3,,,1,4,\n"
+                                            "2,,1,,,2,5,\n2,,2,,,3,3,\n2,,3,,,,Bye,\n"
+                                            "3,,1,,,3,4,\n3,,2,,,3,2,\n3,,3,,,2,5,\n"
+                                            "4,,1,,,3,3,\n4,,2,,,,Bye,\n4,,3,,,1,1,\n"
+                                            "5,,1,,,2,2,\n5,,2,,,1,1,\n5,,3,,,2,3,\n";
+        QTest::newRow("one team by number, dated and timed")
+            << QStringLiteral(
+                   "--teams 5 --weeks 3 --format team-csv --team 4 --start "
+                   "2026-09-07 --off 2026-09-14 --first-time 19:00 --interval 45 --locale en_US")
+            << heading
+                   + "4,,1,9/7/2026,8:30 PM,3,3,\n4,,2,9/21/2026,,,Bye,\n"
+                     "4,,3,9/28/2026,7:00 PM,1,1,\n";
+        QTest::newRow("one team by name, any case")
+            << QStringLiteral("--teams 5 --weeks 3 --names - --format team-csv --team tIGERS")
+            << heading + "2,Tigers,1,,,2,Hawks,\n2,Tigers,2,,,3,Bears,\n2,Tigers,3,,,,Bye,\n";
+    }
+
+    void teamSheets()
+    {
+        QFETCH(QString, arguments);
+        QFETCH(QByteArray, expected);
+        QByteArray names("Lions\nTigers\nBears\nWolves\nHawks\n");
+        QBuffer in(&names);
+        in.open(QIODevice::ReadOnly);
+        const Run run = runWith(arguments.split(u' '), &in);
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.code, int(kExitOk));
+        QCOMPARE(run.out, expected);
+    }
+
+    // The HTML sheets: one section per team, or the one asked for, with home and away.
+    void teamHtml()
+    {
+        const Run all = runWith(args("--teams 8 --weeks 7 --home-away --format team-html"));
+        QCOMPARE(all.code, int(kExitOk));
+        QCOMPARE(all.out.count("<section>"), 8);
+        QCOMPARE(all.out.count("<td>Home</td>"), 28);
+        QCOMPARE(all.out.count("<td>Away</td>"), 28);
+        const Run one = runWith(args("--teams 8 --weeks 7 --format team-html --team 5"));
+        QCOMPARE(one.code, int(kExitOk));
+        QCOMPARE(one.out.count("<section>"), 1);
+        QVERIFY(one.out.contains("<h1>Team 5</h1>"));
+        QVERIFY(!one.out.contains("Home/Away"));
     }
 
     void reports_data()

@@ -65,6 +65,8 @@ struct MainWindowControls
     QMenu *mnuFile;
     QAction *mnuExport;
     QAction *mnuPrint;
+    QAction *mnuPrintTeamSheets;
+    QAction *mnuExportTeamSheets;
     QAction *mnuQuit;
     QMenu *mnuLeague;
     QAction *mnuTeamNames;

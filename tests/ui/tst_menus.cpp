@@ -82,7 +82,9 @@ private slots:
         QCOMPARE(ui.mnuLeague->title(), QStringLiteral("&League"));
         QCOMPARE(ui.mnuHelpMain->title(), QStringLiteral("&Help"));
         QCOMPARE(texts(ui.mnuFile), (QStringList{QStringLiteral("Export"), QStringLiteral("Print"),
-                                                 QStringLiteral("Quit")}));
+                                                 QString(), QStringLiteral("Print &Team Sheets..."),
+                                                 QStringLiteral("Export Team &Sheets..."),
+                                                 QString(), QStringLiteral("Quit")}));
         QCOMPARE(texts(ui.mnuHelpMain),
                  (QStringList{QStringLiteral("Help"), QStringLiteral("About")}));
         // Separators between the list, the options and the report.
@@ -112,6 +114,8 @@ private slots:
         QVERIFY(!ui.mnuExport->isEnabled());
         QVERIFY(!ui.mnuPrint->isEnabled());
         QVERIFY(!ui.mnuFairnessReport->isEnabled());
+        QVERIFY(!ui.mnuPrintTeamSheets->isEnabled());
+        QVERIFY(!ui.mnuExportTeamSheets->isEnabled());
         for (QAction *always : {ui.mnuHelp, ui.mnuAboutUs, ui.mnuQuit, ui.mnuTeamNames,
                                 ui.mnuHomeAway, ui.mnuBalanceSlots})
             QVERIFY(always->isEnabled());
@@ -121,6 +125,8 @@ private slots:
         QVERIFY(ui.mnuExport->isEnabled());
         QVERIFY(ui.mnuPrint->isEnabled());
         QVERIFY(ui.mnuFairnessReport->isEnabled());
+        QVERIFY(ui.mnuPrintTeamSheets->isEnabled());
+        QVERIFY(ui.mnuExportTeamSheets->isEnabled());
 
         // A refused or ignored request leaves the button, and so the items, as they were.
         ui.txtNumTeams->setText(QStringLiteral("0"));
@@ -131,6 +137,7 @@ private slots:
         QVERIFY(!ui.mnuExport->isEnabled());
         QVERIFY(!ui.mnuPrint->isEnabled());
         QVERIFY(!ui.mnuFairnessReport->isEnabled());
+        QVERIFY(!ui.mnuExportTeamSheets->isEnabled());
     }
 
     // The menu bar's mnemonics are distinct, and so are those of each menu; the
@@ -281,6 +288,57 @@ private slots:
         const QModelIndexList selected = ui.SSDBGrid1->selectionModel()->selectedRows();
         QCOMPARE(selected.size(), 1);
         QCOMPARE(selected.first().row(), w->grid().LastIndex());
+    }
+
+    // File > Export Team Sheets: the team window takes a typed number (a team the
+    // league lacks is said, and the window stays), then the save dialog proposes
+    // "Team Sheets.html" and the file holds that team's sheet. File > Print Team Sheets
+    // with all teams offers a page per team.
+    void teamSheetsFromMenu()
+    {
+        auto w = openWindow();
+        const MainWindowControls ui(*w);
+        createSchedule(*w);
+        const QString target = m_dir.filePath(QStringLiteral("sheets.html"));
+        testing::ScriptedDialogs dialogs;
+        dialogs.saveAnswers = {target};
+        QStringList typed = {QStringLiteral("9"), QStringLiteral("3")};
+        dialogs.onModal = [&](QDialog *dialog) {
+            auto *team = dialog->findChild<QComboBox *>(QStringLiteral("cboTeam"));
+            if (!team)
+                return 0;
+            while (!typed.isEmpty() && dialog->result() == 0 && !dialog->isHidden()) {
+                team->lineEdit()->selectAll();
+                QTest::keyClicks(team->lineEdit(), typed.takeFirst());
+                QTest::keyClick(team->lineEdit(), Qt::Key_Return);
+            }
+            return dialog->result();
+        };
+
+        ui.mnuExportTeamSheets->trigger();
+        QCOMPARE(dialogs.modalTitles, QStringList{QStringLiteral("Export Team Sheets")});
+        QCOMPARE(dialogs.messages.size(), 1);
+        QVERIFY(dialogs.messages.first().contains(u"no team \"9\""));
+        QCOMPARE(dialogs.saveRequests.size(), 1);
+        QVERIFY(dialogs.saveRequests.first().proposedName.endsWith(u"/Team Sheets.html"));
+        QCOMPARE(dialogs.saveRequests.first().filter, QStringLiteral("HTML (*.html)"));
+        const QByteArray html = readFile(target);
+        QCOMPARE(html.count("<section>"), 1);
+        QVERIFY(html.contains("<h1>Team 3</h1>"));
+        QCOMPARE(html.count("<td class=\"week\">"), 4);
+
+        // All teams, the default; the print dialog is cancelled.
+        dialogs.printAnswer = false;
+        dialogs.onModal = [](QDialog *dialog) {
+            auto *team = dialog->findChild<QComboBox *>(QStringLiteral("cboTeam"));
+            if (!team)
+                return 0;
+            QTest::keyClick(team->lineEdit(), Qt::Key_Return);
+            return dialog->result();
+        };
+        ui.mnuPrintTeamSheets->trigger();
+        QCOMPARE(dialogs.modalTitles.last(), QStringLiteral("Print Team Sheets"));
+        QCOMPARE(dialogs.printDialogPageCounts, QList<int>{6});
     }
 
     // The report item shows the report of the schedule on screen.
