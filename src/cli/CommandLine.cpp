@@ -2,6 +2,7 @@
 
 #include "generator/ScheduleGenerator.h"
 #include "generator/ScheduleStream.h"
+#include "output/writers/CalendarWriter.h"
 #include "output/writers/ExportFormat.h"
 #include "platform/Clock.h"
 #include "platform/Date.h"
@@ -33,7 +34,7 @@ namespace {
 // default number of weeks.
 const char kUsage[] =
     "Usage: rotamond-cli --teams N [options]\n"
-    "Builds a round-robin league schedule and writes it as CSV or HTML.\n"
+    "Builds a round-robin league schedule and writes it as CSV, HTML or iCalendar.\n"
     "\n"
     "  --teams N            number of teams (an odd count gets byes against team 0)\n"
     "  --weeks W            number of weeks (default %1)\n"
@@ -53,7 +54,13 @@ const char kUsage[] =
     "                       repeatable)\n"
     "  --first-time HH:MM   start time of the first game slot (default: now)\n"
     "  --interval MINUTES   minutes between game slots; adds a row of slot times\n"
-    "  --format FORMAT      csv (default), csv-spreadsheet or html\n"
+    "  --format FORMAT      csv (default), csv-spreadsheet, html or ics (an\n"
+    "                       iCalendar file, one event per game; needs --start)\n"
+    "  --team N|NAME        ics: only the games of this team, by number or name\n"
+    "                       (0: every team's, the default)\n"
+    "  --game-length MINUTES\n"
+    "                       ics: how long a game lasts, 1 to 1440 (default the\n"
+    "                       --interval when above 0, else 60)\n"
     "  --output FILE        write to FILE (replaced only once complete) instead of\n"
     "                       standard output; - is standard output\n"
     "  --locale NAME        locale of the dates and times, e.g. en_US or de_DE\n"
@@ -172,7 +179,10 @@ struct Options
     ExportFormat format = ExportFormat::Csv;
     QString outputPath;
     bool toFile = false;
-    bool report = false; // the fairness report instead of the schedule
+    bool report = false;    // the fairness report instead of the schedule
+    bool calendar = false;  // --format ics
+    qint64 team = 0;        // --team: one team's games; 0 = every team's
+    qint64 gameMinutes = 0; // --game-length; 0 = the default
 };
 
 // Reads everything but the locale-dependent texts, which need the locale set first.
@@ -225,11 +235,37 @@ std::optional<CliError> readOptions(const QCommandLineParser &parser, Options &o
             options.format = ExportFormat::CsvSpreadsheet;
         else if (format == u"html")
             options.format = ExportFormat::Html;
+        else if (format == u"ics")
+            options.calendar = true;
         else
             return usageError(QStringLiteral("unknown format '%1' (expected csv, "
-                                             "csv-spreadsheet or html)")
+                                             "csv-spreadsheet, html or ics)")
                                   .arg(format));
     }
+
+    if (parser.isSet(QStringLiteral("game-length"))) {
+        if (!options.calendar)
+            return usageError(QStringLiteral("--game-length is for --format ics"));
+        const QString text = parser.value(QStringLiteral("game-length"));
+        quint64 minutes = 0;
+        if (auto error = checkNumber(QStringLiteral("game-length"), text, &minutes))
+            return error;
+        if (minutes < quint64(CalendarWriter::kMinGameMinutes)
+            || minutes > quint64(CalendarWriter::kMaxGameMinutes)) {
+            return usageError(QStringLiteral("invalid value for --game-length: '%1' (expected "
+                                             "%2 to %3 minutes)")
+                                  .arg(text)
+                                  .arg(CalendarWriter::kMinGameMinutes)
+                                  .arg(CalendarWriter::kMaxGameMinutes));
+        }
+        options.gameMinutes = qint64(minutes);
+    }
+    // A calendar places games on days: an undated schedule has none.
+    if (options.calendar && !parser.isSet(QStringLiteral("start")))
+        return usageError(QStringLiteral("--format ics needs --start: a calendar needs the "
+                                         "date of the first week"));
+    if (parser.isSet(QStringLiteral("team")) && !options.calendar)
+        return usageError(QStringLiteral("--team is for --format ics"));
 
     if (parser.isSet(QStringLiteral("output"))) {
         options.outputPath = parser.value(QStringLiteral("output"));
@@ -241,7 +277,7 @@ std::optional<CliError> readOptions(const QCommandLineParser &parser, Options &o
 
     // The report is a table of numbers, written as CSV (plain or spreadsheet-friendly).
     options.report = parser.isSet(QStringLiteral("report"));
-    if (options.report && options.format == ExportFormat::Html)
+    if (options.report && (options.format == ExportFormat::Html || options.calendar))
         return usageError(
             QStringLiteral("--report writes CSV: use --format csv or csv-spreadsheet"));
 
@@ -335,6 +371,23 @@ std::optional<CliError> readNames(const QCommandLineParser &parser, QIODevice *i
     return decodeNames(shownName, bytes, request.names);
 }
 
+// --team N|NAME, once the names are read: a team by number or by name; 0 = every team.
+std::optional<CliError> readTeam(const QCommandLineParser &parser, Options &options)
+{
+    const QString text = parser.value(QStringLiteral("team"));
+    if (!parser.isSet(QStringLiteral("team")) || text.trimmed() == u"0")
+        return std::nullopt;
+    const qint64 teams = options.request.txtNumTeams.toLongLong();
+    options.team = options.request.names.findTeam(text, teams);
+    if (options.team == 0) {
+        return usageError(QStringLiteral("unknown team '%1' for --team (expected 1 to %2 or "
+                                         "a team's name)")
+                              .arg(text)
+                              .arg(teams));
+    }
+    return std::nullopt;
+}
+
 // The texts the window would hold: dates as short date texts of the (now default) locale.
 std::optional<CliError> readCalendar(const QCommandLineParser &parser, ScheduleRequest &request)
 {
@@ -377,6 +430,16 @@ std::optional<CliError> readCalendar(const QCommandLineParser &parser, ScheduleR
 // The schedule, or its fairness report, into `device`.
 bool writeResult(ScheduleRows &rows, const Options &options, QIODevice &device, QString *error)
 {
+    if (options.calendar) {
+        CalendarOptions calendar;
+        calendar.team = options.team;
+        calendar.gameMinutes = options.gameMinutes > 0
+                                   ? options.gameMinutes
+                                   : CalendarWriter::defaultGameMinutes(
+                                       options.request.txtInterval.toLongLong());
+        calendar.stamp = Clock::now();
+        return CalendarWriter::write(rows, device, calendar, error);
+    }
     if (!options.report)
         return writeSchedule(rows, device, options.format, error);
     // The report measures the rows as they are made: it keeps a count per team and
@@ -436,6 +499,8 @@ void addOptions(QCommandLineParser &parser)
     valued("first-time", "HH:MM");
     valued("interval", "MINUTES");
     valued("format", "FORMAT");
+    valued("team", "N|NAME");
+    valued("game-length", "MINUTES");
     valued("output", "FILE");
     valued("locale", "NAME");
     flag("report");
@@ -471,6 +536,8 @@ std::optional<CliError> run(const QStringList &arguments, QIODevice &out, QIODev
     if (auto error = readOptions(parser, options, locale))
         return error;
     if (auto error = readNames(parser, in, options.request))
+        return error;
+    if (auto error = readTeam(parser, options))
         return error;
 
     const DefaultLocaleScope localeScope(locale);
