@@ -100,7 +100,7 @@ QList<Event> readBack(const QByteArray &bytes)
             QVERIFY2(lines[i].endsWith('\r'), lines[i].constData());
             QVERIFY2(lines[i].size() - 1 <= 75, lines[i].constData());
             QStringDecoder strict(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-            (void)strict.decode(lines[i]);
+            const QString decoded = strict.decode(lines[i]);
             QVERIFY2(!strict.hasError(), lines[i].constData());
         }
     }();
@@ -131,16 +131,15 @@ QList<Event> readBack(const QByteArray &bytes)
                 const icaltimetype end = icalcomponent_get_dtend(c);
                 QCOMPARE(QDate(end.year, end.month, end.day), event.day.addDays(1));
             } else {
-                icalproperty *dtstart =
-                    icalcomponent_get_first_property(c, ICAL_DTSTART_PROPERTY);
-                icalparameter *tzid =
-                    icalproperty_get_first_parameter(dtstart, ICAL_TZID_PARAMETER);
+                icalproperty *dtstart = icalcomponent_get_first_property(c, ICAL_DTSTART_PROPERTY);
+                icalparameter *tzid = icalproperty_get_first_parameter(dtstart,
+                                                                       ICAL_TZID_PARAMETER);
                 event.tzid = tzid ? text(icalparameter_get_tzid(tzid)) : QString();
                 // icalcomponent_get_dtstart resolves TZID through the calendar's own
                 // VTIMEZONE: a zone the file does not define leaves no zone here.
                 QVERIFY(event.tzid.isEmpty() || start.zone);
-                const icaltimetype utc =
-                    icaltime_convert_to_zone(start, icaltimezone_get_utc_timezone());
+                const icaltimetype utc = icaltime_convert_to_zone(start,
+                                                                  icaltimezone_get_utc_timezone());
                 event.startUtc = QDateTime(QDate(utc.year, utc.month, utc.day),
                                            QTime(utc.hour, utc.minute, utc.second),
                                            QTimeZone::utc());
@@ -175,41 +174,40 @@ private slots:
     // depends on the machine's zone files.
     void bytesOfASmallCalendar()
     {
-        const auto grid = generate(request(3, 2, QDate(2026, 3, 23), QTime(19, 0), 45,
-                                           {QStringLiteral("Lions, Bears"),
-                                            QStringLiteral("Tigers;B\\C")}));
+        const auto grid = generate(
+            request(3, 2, QDate(2026, 3, 23), QTime(19, 0), 45,
+                    {QStringLiteral("Lions, Bears"), QStringLiteral("Tigers;B\\C")}));
         // The league's fingerprint ends every UID; what comes before it is the game's.
         const QByteArray bytes = calendarOf(*grid, inZone("UTC"));
         const qsizetype at = bytes.indexOf("@rotamond");
         const QByteArray uidTail = bytes.mid(at - 12, 12) + "@rotamond\r";
-        const QByteArray expected =
-            "BEGIN:VCALENDAR\r\n"
-            "VERSION:2.0\r\n"
-            "PRODID:-//Rotamond//Rotamond "
-            + QByteArray(ProgramInfo::kVersion)
-            + "//EN\r\n"
-              "CALSCALE:GREGORIAN\r\n"
-            "BEGIN:VEVENT\r\n"
-            "UID:20260323-w1-s2-2-3-"
-            + uidTail
-            + "\n"
-              "DTSTAMP:20260201T083005Z\r\n"
-              "DTSTART:20260323T194500Z\r\n"
-              "DURATION:PT1H\r\n"
-              "SUMMARY:Tigers\\;B\\\\C vs 3\r\n"
-              "DESCRIPTION:Week 1\\, slot 2\r\n"
-              "END:VEVENT\r\n"
-              "BEGIN:VEVENT\r\n"
-              "UID:20260330-w2-s1-1-3-"
-            + uidTail
-            + "\n"
-              "DTSTAMP:20260201T083005Z\r\n"
-              "DTSTART:20260330T190000Z\r\n"
-              "DURATION:PT1H\r\n"
-              "SUMMARY:Lions\\, Bears vs 3\r\n"
-              "DESCRIPTION:Week 2\\, slot 1\r\n"
-              "END:VEVENT\r\n"
-              "END:VCALENDAR\r\n";
+        const QByteArray expected = "BEGIN:VCALENDAR\r\n"
+                                    "VERSION:2.0\r\n"
+                                    "PRODID:-//Rotamond//Rotamond "
+                                    + QByteArray(ProgramInfo::kVersion)
+                                    + "//EN\r\n"
+                                      "CALSCALE:GREGORIAN\r\n"
+                                      "BEGIN:VEVENT\r\n"
+                                      "UID:20260323-w1-s2-2-3-"
+                                    + uidTail
+                                    + "\n"
+                                      "DTSTAMP:20260201T083005Z\r\n"
+                                      "DTSTART:20260323T194500Z\r\n"
+                                      "DURATION:PT1H\r\n"
+                                      "SUMMARY:Tigers\\;B\\\\C vs 3\r\n"
+                                      "DESCRIPTION:Week 1\\, slot 2\r\n"
+                                      "END:VEVENT\r\n"
+                                      "BEGIN:VEVENT\r\n"
+                                      "UID:20260330-w2-s1-1-3-"
+                                    + uidTail
+                                    + "\n"
+                                      "DTSTAMP:20260201T083005Z\r\n"
+                                      "DTSTART:20260330T190000Z\r\n"
+                                      "DURATION:PT1H\r\n"
+                                      "SUMMARY:Lions\\, Bears vs 3\r\n"
+                                      "DESCRIPTION:Week 2\\, slot 1\r\n"
+                                      "END:VEVENT\r\n"
+                                      "END:VCALENDAR\r\n";
         QCOMPARE(bytes, expected);
     }
 
@@ -252,7 +250,9 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::newRow("escapes") << QStringLiteral("A\\B; C, D");
         QTest::newRow("long, multibyte")
-            << QString::fromUtf8("Überlänge-Mannschaft ⚽ 東京ユナイテッド 🦁🐯 ").repeated(4).trimmed();
+            << QString::fromUtf8("Überlänge-Mannschaft ⚽ 東京ユナイテッド 🦁🐯 ")
+                   .repeated(4)
+                   .trimmed();
         // "SUMMARY:" and " vs Tigers" around it: a line of exactly 75 octets, and one more.
         QTest::newRow("75 octets") << QString(57, u'x');
         QTest::newRow("76 octets") << QString(58, u'x');
@@ -265,8 +265,8 @@ private slots:
     void namesReadBackExactly()
     {
         QFETCH(QString, name);
-        const auto grid = generate(request(2, 1, QDate(2026, 3, 23), QTime(19, 0), 0,
-                                           {name, QStringLiteral("Tigers")}));
+        const auto grid = generate(
+            request(2, 1, QDate(2026, 3, 23), QTime(19, 0), 0, {name, QStringLiteral("Tigers")}));
         const QList<Event> events = readBack(calendarOf(*grid, inZone("Europe/Berlin")));
         QCOMPARE(summaries(events), QStringList{name + QStringLiteral(" vs Tigers")});
     }
@@ -371,8 +371,9 @@ private slots:
         // A device that takes nothing: the failure is reported.
         QBuffer closed;
         error.clear();
-        QVERIFY(!CalendarWriter::write(*generate(request(4, 2, QDate(2026, 3, 23), QTime(19, 0), 30)),
-                                       closed, inZone("UTC"), &error));
+        QVERIFY(
+            !CalendarWriter::write(*generate(request(4, 2, QDate(2026, 3, 23), QTime(19, 0), 30)),
+                                   closed, inZone("UTC"), &error));
         QVERIFY(!error.isEmpty());
     }
 

@@ -87,8 +87,8 @@ ZoneForm zoneForm(const QTimeZone &zone)
     if (id.isEmpty())
         return form;
     // UTC under any of its names: times in UTC need no zone of their own.
-    static const QByteArrayList utcNames{"UTC", "UCT", "GMT", "GMT0", "Universal", "Zulu",
-                                         "Greenwich"};
+    static const QByteArrayList utcNames{"UTC",       "UCT",  "GMT",      "GMT0",
+                                         "Universal", "Zulu", "Greenwich"};
     const QByteArray plain = id.startsWith("Etc/") ? id.mid(4) : id;
     if (utcNames.contains(plain) || plain == "GMT+0" || plain == "GMT-0") {
         form.kind = ZoneForm::Utc;
@@ -252,8 +252,8 @@ bool write(ScheduleRows &rows, QIODevice &device, const CalendarOptions &options
     QByteArray &buffer = output.buffer();
     buffer.append("BEGIN:VCALENDAR\r\n"
                   "VERSION:2.0\r\n");
-    appendLine(buffer, QByteArray("PRODID:-//Rotamond//Rotamond ") + ProgramInfo::kVersion
-                           + "//EN");
+    appendLine(buffer,
+               QByteArray("PRODID:-//Rotamond//Rotamond ") + ProgramInfo::kVersion + "//EN");
     buffer.append("CALSCALE:GREGORIAN\r\n");
     buffer.append(zone.vtimezone);
 
@@ -267,8 +267,8 @@ bool write(ScheduleRows &rows, QIODevice &device, const CalendarOptions &options
             continue; // the time row: the times come from the league
         ++week;
         if (!row.dated) {
-            failure = QStringLiteral("Week %1 has no date: a calendar needs every week dated.")
-                          .arg(week);
+            failure =
+                QStringLiteral("Week %1 has no date: a calendar needs every week dated.").arg(week);
             break;
         }
         for (int column = 1; column < columns; ++column) {

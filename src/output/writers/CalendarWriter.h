@@ -14,7 +14,7 @@ class ScheduleRows;
 // What a calendar holds beyond the schedule itself.
 struct CalendarOptions
 {
-    qint64 team = 0;        // only the games of this team; 0: every game
+    qint64 team = 0;         // only the games of this team; 0: every game
     qint64 gameMinutes = 60; // how long a timed game lasts
     // The zone the schedule's wall-clock times are in: the user's.
     QTimeZone zone = QTimeZone::systemTimeZone();
