@@ -74,8 +74,11 @@ public:
     void cmdApply_Action();
     void fsubExport(qint64 code);
     void ExportHTML();
+    // Exports the grid as a calendar (ExportCommand::exportCalendar).
+    void mnuExportCalendar_Action();
     void Print();
-    // Export and Print are available exactly while cmdApply is enabled.
+    // Export and Print are available exactly while cmdApply is enabled, Export Calendar
+    // while it is and the schedule is dated.
     void EnableMenuItems();
     void mnuHelp_Action();
     void mnuAboutUs_Action();
@@ -149,6 +152,7 @@ private:
     QMenuBar *MenuBar1 = nullptr;
     QMenu *mnuFile = nullptr;
     QAction *mnuExport = nullptr;
+    QAction *mnuExportCalendar = nullptr;
     QAction *mnuPrint = nullptr;
     QAction *mnuQuit = nullptr;
     QMenu *mnuLeague = nullptr;

@@ -60,6 +60,8 @@ void frmMain::buildCommands()
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
     mnuExport = mnuFile->addAction(QStringLiteral("Export"));
     mnuExport->setObjectName(QStringLiteral("mnuExport"));
+    mnuExportCalendar = mnuFile->addAction(QStringLiteral("Export &Calendar..."));
+    mnuExportCalendar->setObjectName(QStringLiteral("mnuExportCalendar"));
     mnuPrint = mnuFile->addAction(QStringLiteral("Print"));
     mnuPrint->setObjectName(QStringLiteral("mnuPrint"));
     mnuPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -96,11 +98,12 @@ void frmMain::buildCommands()
     setMenuBar(MenuBar1);
 
     // Menu shortcuts must work while the focus is anywhere in the window.
-    for (QAction *action : {mnuExport, mnuPrint, mnuQuit, mnuTeamNames, mnuHomeAway,
-                            mnuBalanceSlots, mnuFairnessReport, mnuHelp, mnuAboutUs})
+    for (QAction *action : {mnuExport, mnuExportCalendar, mnuPrint, mnuQuit, mnuTeamNames,
+                            mnuHomeAway, mnuBalanceSlots, mnuFairnessReport, mnuHelp, mnuAboutUs})
         addAction(action);
 
     connect(mnuExport, &QAction::triggered, cmdApply, &QPushButton::animateClick);
+    connect(mnuExportCalendar, &QAction::triggered, this, &frmMain::mnuExportCalendar_Action);
     connect(mnuPrint, &QAction::triggered, this, &frmMain::Print);
     // Closing every window, rather than leaving the event loop at once, lets the main
     // window save its fields on the way out.
@@ -117,6 +120,7 @@ void frmMain::buildCommands()
     connect(cmdApply, &QPushButton::clicked, this, &frmMain::cmdApply_Action);
     new EnabledWatcher(cmdApply, [this] { EnableMenuItems(); });
     connect(mnuFile, &QMenu::aboutToShow, this, &frmMain::EnableMenuItems);
+    connect(this, &frmMain::scheduleCreated, this, &frmMain::EnableMenuItems);
     connect(mnuLeague, &QMenu::aboutToShow, this, &frmMain::EnableMenuItems);
     EnableMenuItems();
 }
@@ -124,6 +128,7 @@ void frmMain::buildCommands()
 void frmMain::EnableMenuItems()
 {
     mnuExport->setEnabled(cmdApply->isEnabled());
+    mnuExportCalendar->setEnabled(cmdApply->isEnabled() && m_grid.league().dated);
     mnuPrint->setEnabled(cmdApply->isEnabled());
     mnuFairnessReport->setEnabled(cmdApply->isEnabled());
 }
@@ -141,6 +146,14 @@ void frmMain::fsubExport(qint64 code)
 void frmMain::ExportHTML()
 {
     ExportCommand(m_grid, this, [this](qint64 row) { selectGridRow(row); }).ExportHTML();
+}
+
+void frmMain::mnuExportCalendar_Action()
+{
+    // The menu item can be out of date when the action is triggered another way.
+    if (!cmdApply->isEnabled() || !m_grid.league().dated)
+        return;
+    ExportCommand(m_grid, this).exportCalendar();
 }
 
 void frmMain::Print()
