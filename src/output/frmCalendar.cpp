@@ -13,8 +13,7 @@
 
 namespace rotamond {
 
-frmCalendar::frmCalendar(qint64 teams, const TeamNames &names, qint64 gameMinutes,
-                         QWidget *parent)
+frmCalendar::frmCalendar(qint64 teams, const TeamNames &names, qint64 gameMinutes, QWidget *parent)
     : QDialog(parent, dialogFlags())
 {
     setWindowTitle(QStringLiteral("Export Calendar"));
@@ -42,8 +41,8 @@ frmCalendar::frmCalendar(qint64 teams, const TeamNames &names, qint64 gameMinute
                                {205, 78, 80, 22});
     spnGameLength->setRange(int(CalendarWriter::kMinGameMinutes),
                             int(CalendarWriter::kMaxGameMinutes));
-    spnGameLength->setValue(int(std::clamp(gameMinutes, CalendarWriter::kMinGameMinutes,
-                                           CalendarWriter::kMaxGameMinutes)));
+    spnGameLength->setValue(int(
+        std::clamp(gameMinutes, CalendarWriter::kMinGameMinutes, CalendarWriter::kMaxGameMinutes)));
     lblGameLength->setBuddy(spnGameLength);
 
     cmdCancel = placeChild(new QPushButton(QStringLiteral("&Cancel")), this,
