@@ -233,6 +233,22 @@ private slots:
         QCOMPARE(events[0].description, QStringLiteral("Week 1, slot 1"));
     }
 
+    // A zone libical has no definition of (a fixed offset) still gives the right
+    // moments, in UTC; a zone that is no zone at all gives plain wall-clock times.
+    void zonesWithoutADefinition()
+    {
+        const auto grid = generate(request(2, 1, QDate(2026, 3, 23), QTime(19, 0), 0));
+        CalendarOptions offset;
+        offset.zone = QTimeZone(3600);
+        const QByteArray converted = calendarOf(*grid, offset);
+        QVERIFY(!converted.contains("VTIMEZONE"));
+        QCOMPARE(readBack(converted).value(0).startUtc,
+                 QDateTime(QDate(2026, 3, 23), QTime(18, 0), QTimeZone::utc()));
+        CalendarOptions invalid;
+        invalid.zone = QTimeZone();
+        QVERIFY(calendarOf(*grid, invalid).contains("\r\nDTSTART:20260323T190000\r\n"));
+    }
+
     // Slots run on past midnight: 11 PM, then 12:30 AM of the next day.
     void slotsPastMidnightFallOnTheNextDay()
     {

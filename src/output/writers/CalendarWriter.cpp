@@ -59,22 +59,35 @@ void appendDate(QByteArray &out, qint64 dayNumber)
     appendNumber(out, date.day(), 2);
 }
 
-void appendClock(QByteArray &out, qint64 minuteOfDay)
+// "T" and the time of day, HHMMSS.
+void appendClock(QByteArray &out, qint64 secondOfDay)
 {
     out.append('T');
-    appendNumber(out, minuteOfDay / 60, 2);
-    appendNumber(out, minuteOfDay % 60, 2);
-    out.append("00");
+    appendNumber(out, secondOfDay / 3600, 2);
+    appendNumber(out, secondOfDay / 60 % 60, 2);
+    appendNumber(out, secondOfDay % 60, 2);
+}
+
+// A moment as an iCalendar UTC DATE-TIME, YYYYMMDDTHHMMSSZ.
+void appendUtc(QByteArray &out, const QDateTime &moment)
+{
+    const QDateTime utc = moment.toUTC();
+    appendDate(out, utc.date().toJulianDay() - kUnixEpochJulianDay);
+    appendClock(out, utc.time().msecsSinceStartOfDay() / 1000);
+    out.append('Z');
 }
 
 // How the times of the calendar name their zone.
 struct ZoneForm
 {
     enum Kind {
-        Utc,      // the zone is UTC: times end in "Z"
-        Tzid,     // times carry TZID=<id>; `vtimezone` defines it
-        Floating, // a zone libical does not know: plain wall-clock times, which a
-                  // calendar shows at that time in its own zone
+        Utc,       // the zone is UTC: times end in "Z"
+        Tzid,      // times carry TZID=<id>; `vtimezone` defines it
+        Converted, // a zone libical does not know (a fixed offset, a TZ rule of its
+                   // own): each time is turned into UTC through Qt's zone, so the
+                   // moment is right though the zone's name is lost
+        Floating,  // no valid zone at all: plain wall-clock times, which a calendar
+                   // shows at that time in its own zone
     } kind = Floating;
     QByteArray tzid;
     QByteArray vtimezone; // the VTIMEZONE component, folded, with CRLF line ends
@@ -83,9 +96,10 @@ struct ZoneForm
 ZoneForm zoneForm(const QTimeZone &zone)
 {
     ZoneForm form;
-    const QByteArray id = zone.isValid() ? zone.id() : QByteArray();
-    if (id.isEmpty())
+    if (!zone.isValid())
         return form;
+    form.kind = ZoneForm::Converted;
+    const QByteArray id = zone.id();
     // UTC under any of its names: times in UTC need no zone of their own.
     static const QByteArrayList utcNames{"UTC",       "UCT",  "GMT",      "GMT0",
                                          "Universal", "Zulu", "Greenwich"};
@@ -225,12 +239,7 @@ bool write(ScheduleRows &rows, QIODevice &device, const CalendarOptions &options
     };
 
     QByteArray stamp("DTSTAMP:");
-    const QDateTime now = (options.stamp.isValid() ? options.stamp : Clock::now()).toUTC();
-    appendDate(stamp, now.date().toJulianDay() - kUnixEpochJulianDay);
-    appendClock(stamp, now.time().hour() * 60 + now.time().minute());
-    stamp.chop(2);
-    appendNumber(stamp, now.time().second(), 2);
-    stamp.append('Z');
+    appendUtc(stamp, options.stamp.isValid() ? options.stamp : Clock::now());
     const QByteArray uidTail = '-' + leagueFingerprint(league) + "@rotamond";
     QByteArray startPrefix("DTSTART");
     if (timed && zone.kind == ZoneForm::Tzid)
@@ -287,7 +296,8 @@ bool write(ScheduleRows &rows, QIODevice &device, const CalendarOptions &options
                 minuteOfDay = minutes - floorDiv(minutes, kMinutesPerDay) * kMinutesPerDay;
             }
 
-            if (!holdsDay(row.day) || !holdsDay(day + 1)) {
+            // A day either side: the end of an all-day event, a time turned into UTC.
+            if (!holdsDay(row.day) || !holdsDay(day - 1) || !holdsDay(day + 1)) {
                 failure = QStringLiteral("Week %1 falls outside the years 1 to 9999, which a "
                                          "calendar file cannot hold.")
                               .arg(week);
@@ -308,10 +318,15 @@ bool write(ScheduleRows &rows, QIODevice &device, const CalendarOptions &options
             appendLine(buffer, line);
             buffer.append(stamp).append("\r\n");
             line = startPrefix;
-            appendDate(line, day);
-            if (timed) {
-                appendClock(line, minuteOfDay);
-                if (zone.kind == ZoneForm::Utc)
+            if (timed && zone.kind == ZoneForm::Converted) {
+                appendUtc(line, QDateTime(QDate::fromJulianDay(day + kUnixEpochJulianDay),
+                                          QTime::fromMSecsSinceStartOfDay(int(minuteOfDay) * 60000),
+                                          options.zone));
+            } else {
+                appendDate(line, day);
+                if (timed)
+                    appendClock(line, minuteOfDay * 60);
+                if (timed && zone.kind == ZoneForm::Utc)
                     line.append('Z');
             }
             buffer.append(line).append("\r\n");
