@@ -24,12 +24,12 @@ frmCalendar::frmCalendar(qint64 teams, const TeamNames &names, qint64 gameMinute
     optOneTeam = placeChild(new QRadioButton(QStringLiteral("&One team:")), this,
                             QStringLiteral("optOneTeam"), {20, 42, 100, 22});
     cboTeam = placeChild(new QComboBox, this, QStringLiteral("cboTeam"), {125, 42, 215, 22});
-    // "3: Lions" for a named team, "3" for one without a name: the number is what the
-    // grid shows when no names are given.
+    // "Lions (3)" for a named team, so typing the name's first letters finds it, and
+    // "3" for one without a name, as the grid shows it.
     for (qint64 team = 1; team <= teams; ++team) {
         const QString name = names.name(team);
         cboTeam->addItem(name.isEmpty() ? QString::number(team)
-                                        : QStringLiteral("%1: %2").arg(team).arg(name),
+                                        : QStringLiteral("%1 (%2)").arg(name).arg(team),
                          team);
     }
     optAllTeams->setChecked(true);
