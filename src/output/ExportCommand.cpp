@@ -3,11 +3,15 @@
 #include "generator/GridRows.h"
 #include "generator/ScheduleGrid.h"
 #include "output/FileTypes1.h"
+#include "output/frmCalendar.h"
 #include "output/frmExport.h"
+#include "output/writers/CalendarWriter.h"
 #include "output/writers/TeamSheetWriter.h"
 #include "output/writers/TeamSheets.h"
+#include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSave.h"
+#include "prefs/CalendarSetting.h"
 #include "prefs/ExportFolderSetting.h"
 #include "prefs/iniClass.h"
 
@@ -81,7 +85,7 @@ void ExportCommand::ExportTeamSheets(qint64 team)
     if (m_grid.RowCount() == 0)
         return;
     exportWith(QStringLiteral("Team Sheets.html"), FileTypes1::HTML().filter(),
-               [&](QIODevice &out) {
+               [&](QIODevice &out, QString *) {
                    GridRows rows(m_grid);
                    const TeamSheets sheets(rows, team);
                    return TeamSheetWriter::writeHtml(sheets, out);
@@ -91,7 +95,7 @@ void ExportCommand::ExportTeamSheets(qint64 team)
 void ExportCommand::exportAs(ExportFormat format, const QString &proposedName,
                              const QString &filter)
 {
-    exportWith(proposedName, filter, [&](QIODevice &out) {
+    exportWith(proposedName, filter, [&](QIODevice &out, QString *) {
         const bool ok = writeSchedule(m_grid, out, format);
         // The CSV export walks the rows in turn; the last one stays selected.
         if (format != ExportFormat::Html && m_selectRow)
@@ -101,7 +105,7 @@ void ExportCommand::exportAs(ExportFormat format, const QString &proposedName,
 }
 
 void ExportCommand::exportWith(const QString &proposedName, const QString &filter,
-                               const std::function<bool(QIODevice &)> &write)
+                               const std::function<bool(QIODevice &, QString *)> &write)
 {
     const QString path = Dialogs::instance().getSaveFileName(m_parent, proposedPath(proposedName),
                                                              filter);
@@ -111,11 +115,61 @@ void ExportCommand::exportWith(const QString &proposedName, const QString &filte
         rememberFolderOf(path);
 }
 
-bool ExportCommand::save(const QString &path, const std::function<bool(QIODevice &)> &write)
+void ExportCommand::exportCalendar()
+{
+    const ScheduleLeague &league = m_grid.league();
+    if (m_grid.RowCount() == 0 || !league.dated)
+        return;
+
+    CalendarSetting setting;
+    if (Module1::myINI)
+        setting.load(*Module1::myINI);
+    const qint64 proposedMinutes = setting.gameMinutes.value_or(
+        CalendarWriter::defaultGameMinutes(league.firstMinute ? league.interval : 0));
+    CalendarOptions options;
+    {
+        frmCalendar window(league.teams, league.names, proposedMinutes, m_parent);
+        if (Dialogs::instance().execModal(&window) != QDialog::Accepted)
+            return;
+        options.team = window.team();
+        options.gameMinutes = window.gameMinutes();
+    }
+    setting.gameMinutes = options.gameMinutes;
+    if (Module1::myINI)
+        setting.save(*Module1::myINI);
+
+    options.stamp = Clock::now();
+    exportWith(calendarFileName(league.names, options.team), QStringLiteral("iCalendar (*.ics)"),
+               [&](QIODevice &out, QString *reason) {
+                   return CalendarWriter::write(m_grid, out, options, reason);
+               });
+}
+
+QString ExportCommand::calendarFileName(const TeamNames &names, qint64 team)
+{
+    if (team == 0)
+        return QStringLiteral("Schedule.ics");
+    // A name is the user's text: it must not reach into another folder ("../x", "a/b"),
+    // hide the file (".x") or hold what file systems refuse.
+    static const QString refused = QStringLiteral("/\\:*?\"<>|");
+    QString base = names.name(team).left(100);
+    for (QChar &ch : base) {
+        if (refused.contains(ch) || ch.category() == QChar::Other_Control)
+            ch = u'_';
+    }
+    base = base.trimmed();
+    while (base.startsWith(u'.'))
+        base.remove(0, 1);
+    if (base.trimmed().isEmpty())
+        base = QString::number(team);
+    return base.trimmed() + QStringLiteral(".ics");
+}
+
+bool ExportCommand::save(const QString &path,
+                         const std::function<bool(QIODevice &, QString *)> &write)
 {
     QString reason;
-    const FileSave::Result result = FileSave::save(
-        path, [&write](QIODevice &out, QString *) { return write(out); }, &reason);
+    const FileSave::Result result = FileSave::save(path, write, &reason);
     if (result == FileSave::Result::Saved)
         return true;
     // The fixed text first; below it which file and why, so the user can do something.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "generator/TeamNames.h"
 #include "output/writers/ExportFormat.h"
 
 #include <QString>
@@ -32,15 +33,23 @@ public:
     // Export Team Sheets: the sheets of `team` (0: every team) as HTML, the save dialog
     // proposing "Team Sheets.html" in the folder of the last export.
     void ExportTeamSheets(qint64 team);
+    // "Export Calendar...": asks for the team and the game length in frmCalendar, then
+    // for a file name, and writes the grid as an iCalendar file. Nothing for an undated
+    // grid, which has no days to put games on.
+    void exportCalendar();
+
+    // The file name proposed for a calendar of `team` (0: every team): "Schedule.ics",
+    // or the team's name (its number when it has none) made safe as a file name.
+    static QString calendarFileName(const TeamNames &names, qint64 team);
 
 private:
     void exportAs(ExportFormat format, const QString &proposedName, const QString &filter);
     // Asks for the file, writes it with `write` and remembers its folder.
     void exportWith(const QString &proposedName, const QString &filter,
-                    const std::function<bool(QIODevice &)> &write);
+                    const std::function<bool(QIODevice &, QString *)> &write);
     // Writes to a temporary file beside `path` and moves it into place only when all
     // went well, so a failed export never damages the file that stood there.
-    bool save(const QString &path, const std::function<bool(QIODevice &)> &write);
+    bool save(const QString &path, const std::function<bool(QIODevice &, QString *)> &write);
 
     const ScheduleGrid &m_grid;
     QWidget *m_parent;

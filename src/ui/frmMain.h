@@ -74,13 +74,15 @@ public:
     void cmdApply_Action();
     void fsubExport(qint64 code);
     void ExportHTML();
+    // Exports the grid as a calendar (ExportCommand::exportCalendar).
+    void mnuExportCalendar_Action();
     void Print();
     // Ask for all teams or one (frmTeamChoice), then print the team sheets, or export
     // them as HTML.
     void mnuPrintTeamSheets_Action();
     void mnuExportTeamSheets_Action();
     // Export and Print (and the team sheets' commands) are available exactly while
-    // cmdApply is enabled.
+    // cmdApply is enabled, Export Calendar while it is and the schedule is dated.
     void EnableMenuItems();
     void mnuHelp_Action();
     void mnuAboutUs_Action();
@@ -154,6 +156,7 @@ private:
     QMenuBar *MenuBar1 = nullptr;
     QMenu *mnuFile = nullptr;
     QAction *mnuExport = nullptr;
+    QAction *mnuExportCalendar = nullptr;
     QAction *mnuPrint = nullptr;
     QAction *mnuPrintTeamSheets = nullptr;
     QAction *mnuExportTeamSheets = nullptr;

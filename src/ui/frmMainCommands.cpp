@@ -64,6 +64,8 @@ void frmMain::buildCommands()
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
     mnuExport = mnuFile->addAction(QStringLiteral("Export"));
     mnuExport->setObjectName(QStringLiteral("mnuExport"));
+    mnuExportCalendar = mnuFile->addAction(QStringLiteral("Export &Calendar..."));
+    mnuExportCalendar->setObjectName(QStringLiteral("mnuExportCalendar"));
     mnuPrint = mnuFile->addAction(QStringLiteral("Print"));
     mnuPrint->setObjectName(QStringLiteral("mnuPrint"));
     mnuPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -107,11 +109,12 @@ void frmMain::buildCommands()
 
     // Menu shortcuts must work while the focus is anywhere in the window.
     for (QAction *action :
-         {mnuExport, mnuPrint, mnuPrintTeamSheets, mnuExportTeamSheets, mnuQuit, mnuTeamNames,
-          mnuHomeAway, mnuBalanceSlots, mnuFairnessReport, mnuHelp, mnuAboutUs})
+         {mnuExport, mnuExportCalendar, mnuPrint, mnuPrintTeamSheets, mnuExportTeamSheets, mnuQuit,
+          mnuTeamNames, mnuHomeAway, mnuBalanceSlots, mnuFairnessReport, mnuHelp, mnuAboutUs})
         addAction(action);
 
     connect(mnuExport, &QAction::triggered, cmdApply, &QPushButton::animateClick);
+    connect(mnuExportCalendar, &QAction::triggered, this, &frmMain::mnuExportCalendar_Action);
     connect(mnuPrint, &QAction::triggered, this, &frmMain::Print);
     connect(mnuPrintTeamSheets, &QAction::triggered, this, &frmMain::mnuPrintTeamSheets_Action);
     connect(mnuExportTeamSheets, &QAction::triggered, this, &frmMain::mnuExportTeamSheets_Action);
@@ -130,6 +133,7 @@ void frmMain::buildCommands()
     connect(cmdApply, &QPushButton::clicked, this, &frmMain::cmdApply_Action);
     new EnabledWatcher(cmdApply, [this] { EnableMenuItems(); });
     connect(mnuFile, &QMenu::aboutToShow, this, &frmMain::EnableMenuItems);
+    connect(this, &frmMain::scheduleCreated, this, &frmMain::EnableMenuItems);
     connect(mnuLeague, &QMenu::aboutToShow, this, &frmMain::EnableMenuItems);
     EnableMenuItems();
 }
@@ -137,6 +141,7 @@ void frmMain::buildCommands()
 void frmMain::EnableMenuItems()
 {
     mnuExport->setEnabled(cmdApply->isEnabled());
+    mnuExportCalendar->setEnabled(cmdApply->isEnabled() && m_grid.league().dated);
     mnuPrint->setEnabled(cmdApply->isEnabled());
     mnuPrintTeamSheets->setEnabled(cmdApply->isEnabled());
     mnuExportTeamSheets->setEnabled(cmdApply->isEnabled());
@@ -156,6 +161,14 @@ void frmMain::fsubExport(qint64 code)
 void frmMain::ExportHTML()
 {
     ExportCommand(m_grid, this, [this](qint64 row) { selectGridRow(row); }).ExportHTML();
+}
+
+void frmMain::mnuExportCalendar_Action()
+{
+    // The menu item can be out of date when the action is triggered another way.
+    if (!cmdApply->isEnabled() || !m_grid.league().dated)
+        return;
+    ExportCommand(m_grid, this).exportCalendar();
 }
 
 void frmMain::Print()

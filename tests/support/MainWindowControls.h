@@ -64,6 +64,7 @@ struct MainWindowControls
     QMenuBar *MenuBar1;
     QMenu *mnuFile;
     QAction *mnuExport;
+    QAction *mnuExportCalendar;
     QAction *mnuPrint;
     QAction *mnuPrintTeamSheets;
     QAction *mnuExportTeamSheets;
