@@ -87,6 +87,7 @@ frmMain::frmMain(QWidget *parent)
         field->installEventFilter(this);
     SSDBGrid1->installEventFilter(this);
     connectDateFlows();
+    watchForChanges();
 
     txtNumTeams->setFocus();
 }
@@ -544,6 +545,11 @@ void frmMain::showEvent(QShowEvent *event)
 
 void frmMain::closeEvent(QCloseEvent *event)
 {
+    // Unsaved changes to a league file are asked about first; Cancel keeps the window.
+    if (!maybeSaveLeague()) {
+        event->ignore();
+        return;
+    }
     Close();
     QMainWindow::closeEvent(event);
 }

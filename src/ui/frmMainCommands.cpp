@@ -58,6 +58,7 @@ void frmMain::buildCommands()
 
     mnuFile = MenuBar1->addMenu(QStringLiteral("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    buildLeagueFileCommands();
     mnuExport = mnuFile->addAction(QStringLiteral("Export"));
     mnuExport->setObjectName(QStringLiteral("mnuExport"));
     mnuPrint = mnuFile->addAction(QStringLiteral("Print"));
@@ -96,8 +97,9 @@ void frmMain::buildCommands()
     setMenuBar(MenuBar1);
 
     // Menu shortcuts must work while the focus is anywhere in the window.
-    for (QAction *action : {mnuExport, mnuPrint, mnuQuit, mnuTeamNames, mnuHomeAway,
-                            mnuBalanceSlots, mnuFairnessReport, mnuHelp, mnuAboutUs})
+    for (QAction *action :
+         {mnuOpenLeague, mnuSaveLeague, mnuSaveLeagueAs, mnuExport, mnuPrint, mnuQuit, mnuTeamNames,
+          mnuHomeAway, mnuBalanceSlots, mnuFairnessReport, mnuHelp, mnuAboutUs})
         addAction(action);
 
     connect(mnuExport, &QAction::triggered, cmdApply, &QPushButton::animateClick);
@@ -181,6 +183,7 @@ void frmMain::mnuTeamNames_Action()
     if (Dialogs::instance().execModal(&window) != QDialog::Accepted)
         return;
     m_names = window.names();
+    markLeagueModified();
     if (Module1::myINI) {
         TeamNamesSetting stored;
         stored.names = m_names.lines();

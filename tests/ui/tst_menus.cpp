@@ -81,8 +81,10 @@ private slots:
         QCOMPARE(ui.mnuFile->title(), QStringLiteral("&File"));
         QCOMPARE(ui.mnuLeague->title(), QStringLiteral("&League"));
         QCOMPARE(ui.mnuHelpMain->title(), QStringLiteral("&Help"));
-        QCOMPARE(texts(ui.mnuFile), (QStringList{QStringLiteral("Export"), QStringLiteral("Print"),
-                                                 QStringLiteral("Quit")}));
+        // The league file commands come first (tst_frmMainLeague), then these.
+        QCOMPARE(texts(ui.mnuFile).mid(5),
+                 (QStringList{QStringLiteral("Export"), QStringLiteral("Print"),
+                              QStringLiteral("Quit")}));
         QCOMPARE(texts(ui.mnuHelpMain),
                  (QStringList{QStringLiteral("Help"), QStringLiteral("About")}));
         // Separators between the list, the options and the report.
