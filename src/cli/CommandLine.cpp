@@ -1,7 +1,10 @@
 #include "cli/CommandLine.h"
 
+#include "generator/GridRows.h"
 #include "generator/ScheduleGenerator.h"
+#include "generator/ScheduleGrid.h"
 #include "generator/ScheduleStream.h"
+#include "league/LeagueFile.h"
 #include "output/writers/ExportFormat.h"
 #include "platform/Clock.h"
 #include "platform/Date.h"
@@ -33,6 +36,8 @@ namespace {
 // default number of weeks.
 const char kUsage[] =
     "Usage: rotamond-cli --teams N [options]\n"
+    "       rotamond-cli --league FILE [--format FORMAT] [--output FILE] [--locale NAME]\n"
+    "                    [--report]\n"
     "Builds a round-robin league schedule and writes it as CSV or HTML.\n"
     "\n"
     "  --teams N            number of teams (an odd count gets byes against team 0)\n"
@@ -46,6 +51,11 @@ const char kUsage[] =
     "                       the shuffles then move whole slots\n"
     "  --names FILE         team names in UTF-8, one a line: line i names team i\n"
     "                       (- is standard input); names beyond --teams are unused\n"
+    "  --league FILE        write the schedule saved in a league file (.rotamond) as\n"
+    "                       it was saved, shuffles and all; the file takes the place\n"
+    "                       of --teams and every option above and below up to\n"
+    "                       --interval, so only --format, --output, --locale and\n"
+    "                       --report combine with it\n"
     "  --seed S             seed of the shuffles: the same seed and options give the\n"
     "                       same schedule\n"
     "  --start YYYY-MM-DD   date of the first week; adds a Date column\n"
@@ -175,9 +185,15 @@ struct Options
     bool report = false; // the fairness report instead of the schedule
 };
 
-// Reads everything but the locale-dependent texts, which need the locale set first.
-std::optional<CliError> readOptions(const QCommandLineParser &parser, Options &options,
-                                    QLocale &locale)
+// The options that make the schedule, which a league file replaces.
+const char *const kScheduleOptions[] = {
+    "teams",     "weeks",         "shuffle-columns", "shuffle-rows", "shuffle-repeats",
+    "home-away", "balance-slots", "names",           "seed",         "start",
+    "off",       "first-time",    "interval"};
+
+// Reads the options that make the schedule, but not the locale-dependent texts, which
+// need the locale set first.
+std::optional<CliError> readScheduleOptions(const QCommandLineParser &parser, Options &options)
 {
     ScheduleRequest &request = options.request;
 
@@ -217,6 +233,16 @@ std::optional<CliError> readOptions(const QCommandLineParser &parser, Options &o
             return error;
     }
 
+    // Off dates are skipped among the weekly dates, which only a start date gives.
+    if (parser.isSet(QStringLiteral("off")) && !parser.isSet(QStringLiteral("start")))
+        return usageError(QStringLiteral("--off needs --start: an off date needs a start date"));
+    return std::nullopt;
+}
+
+// Reads how and where the result is written, and the locale.
+std::optional<CliError> readOutputOptions(const QCommandLineParser &parser, Options &options,
+                                          QLocale &locale)
+{
     if (parser.isSet(QStringLiteral("format"))) {
         const QString format = parser.value(QStringLiteral("format"));
         if (format == u"csv")
@@ -244,10 +270,6 @@ std::optional<CliError> readOptions(const QCommandLineParser &parser, Options &o
     if (options.report && options.format == ExportFormat::Html)
         return usageError(
             QStringLiteral("--report writes CSV: use --format csv or csv-spreadsheet"));
-
-    // Off dates are skipped among the weekly dates, which only a start date gives.
-    if (parser.isSet(QStringLiteral("off")) && !parser.isSet(QStringLiteral("start")))
-        return usageError(QStringLiteral("--off needs --start: an off date needs a start date"));
 
     if (parser.isSet(QStringLiteral("locale"))) {
         const QString name = parser.value(QStringLiteral("locale"));
@@ -430,6 +452,7 @@ void addOptions(QCommandLineParser &parser)
     flag("home-away");
     flag("balance-slots");
     valued("names", "FILE");
+    valued("league", "FILE");
     valued("seed", "S");
     valued("start", "YYYY-MM-DD");
     valued("off", "YYYY-MM-DD");
@@ -441,6 +464,45 @@ void addOptions(QCommandLineParser &parser)
     flag("report");
     flag("help");
     flag("version");
+}
+
+// --league FILE: the schedule saved in the file, written as it was saved.
+std::optional<CliError> writeLeague(const QCommandLineParser &parser, QIODevice &out)
+{
+    for (const char *name : kScheduleOptions) {
+        if (parser.isSet(QString::fromLatin1(name))) {
+            return usageError(QStringLiteral("--%1 cannot be combined with --league: the league "
+                                             "file holds the schedule (only --format, --output, "
+                                             "--locale and --report combine with it)")
+                                  .arg(QString::fromLatin1(name)));
+        }
+    }
+    Options options;
+    QLocale locale;
+    if (auto error = readOutputOptions(parser, options, locale))
+        return error;
+    const QString path = parser.value(QStringLiteral("league"));
+    if (path.isEmpty())
+        return usageError(QStringLiteral("--league needs a file name"));
+
+    // The dates of the schedule are written in the locale it is read in.
+    const DefaultLocaleScope localeScope(locale);
+    LeagueDocument document;
+    ScheduleGrid grid;
+    bool hasSchedule = false;
+    const LeagueFile::ReadResult read = LeagueFile::read(path, document, grid, hasSchedule);
+    if (!read.ok()) {
+        return usageError(
+            QStringLiteral("cannot use the league '%1': %2%3")
+                .arg(path, read.message, read.details.isEmpty() ? QString() : u' ' + read.details));
+    }
+    if (!hasSchedule) {
+        return usageError(QStringLiteral("the league '%1' holds no schedule: create one in "
+                                         "Rotamond and save the league again")
+                              .arg(path));
+    }
+    GridRows rows(grid);
+    return writeOutput(rows, options, out);
 }
 
 std::optional<CliError> run(const QStringList &arguments, QIODevice &out, QIODevice *in)
@@ -468,7 +530,11 @@ std::optional<CliError> run(const QStringList &arguments, QIODevice &out, QIODev
 
     Options options;
     QLocale locale;
-    if (auto error = readOptions(parser, options, locale))
+    if (parser.isSet(QStringLiteral("league")))
+        return writeLeague(parser, out);
+    if (auto error = readScheduleOptions(parser, options))
+        return error;
+    if (auto error = readOutputOptions(parser, options, locale))
         return error;
     if (auto error = readNames(parser, in, options.request))
         return error;
