@@ -107,10 +107,9 @@ QJsonObject windowObject(const LeagueDocument &d)
     window[u"shuffleRepeatingWeeks"_s] = d.shuffleRepeatingWeeks;
     window[u"startDate"_s] = d.startDay ? QJsonValue(isoDate(*d.startDay)) : QJsonValue();
     window[u"firstStartTime"_s] =
-        d.firstStartTime
-            ? QJsonValue(QTime::fromMSecsSinceStartOfDay(int(*d.firstStartTime * 1000))
-                             .toString(Qt::ISODate))
-            : QJsonValue();
+        d.firstStartTime ? QJsonValue(
+            QTime::fromMSecsSinceStartOfDay(int(*d.firstStartTime * 1000)).toString(Qt::ISODate))
+                         : QJsonValue();
     window[u"interval"_s] = d.interval;
     QJsonArray off;
     for (qint64 day : d.offDays)
@@ -280,8 +279,8 @@ qint64 dayOf(const QJsonValue &value, const QString &what)
 LeagueDocument readWindow(const QJsonObject &root)
 {
     const QString where = u"the window"_s;
-    const QJsonObject window = member(root, u"window"_s, QJsonValue::Object, u"the league"_s)
-                                   .toObject();
+    const QJsonObject window =
+        member(root, u"window"_s, QJsonValue::Object, u"the league"_s).toObject();
     LeagueDocument d;
     d.teams = text(window, u"teams"_s, where);
     d.weeks = text(window, u"weeks"_s, where);
@@ -350,8 +349,8 @@ void readOrders(const QJsonObject &schedule, const ScheduleLeague &league, qint6
                 ScheduleGrid &grid)
 {
     const QString what = u"the schedule's column orders"_s;
-    const QJsonObject orders = member(schedule, u"orders"_s, QJsonValue::Object, u"the schedule"_s)
-                                   .toObject();
+    const QJsonObject orders =
+        member(schedule, u"orders"_s, QJsonValue::Object, u"the schedule"_s).toObject();
     const qint64 P = league.N / 2;
     const qint64 rounds = number(orders, u"count"_s, 0, maxRounds, what);
     grid.reserve(rounds * P, 0);
@@ -392,8 +391,8 @@ void readRows(const QJsonObject &schedule, qint64 rounds, bool dated,
               const QList<QStringList> &textRows, ScheduleGrid &grid)
 {
     const QString what = u"the schedule's rows"_s;
-    const QJsonObject rows = member(schedule, u"rows"_s, QJsonValue::Object, u"the schedule"_s)
-                                 .toObject();
+    const QJsonObject rows =
+        member(schedule, u"rows"_s, QJsonValue::Object, u"the schedule"_s).toObject();
     const qint64 P = grid.league().N / 2;
     const qint64 count = number(rows, u"count"_s, 0,
                                 ScheduleGenerator::kMaxCells / grid.ColumnCount(), what);
@@ -431,8 +430,8 @@ void readRows(const QJsonObject &schedule, qint64 rounds, bool dated,
 void readSchedule(const QJsonObject &root, ScheduleGrid &grid)
 {
     const QString where = u"the schedule"_s;
-    const QJsonObject schedule = member(root, u"schedule"_s, QJsonValue::Object, u"the league"_s)
-                                     .toObject();
+    const QJsonObject schedule =
+        member(root, u"schedule"_s, QJsonValue::Object, u"the league"_s).toObject();
     ScheduleLeague league;
     league.teams = number(schedule, u"teams"_s, 1, ScheduleGenerator::kMaxTeams, where);
     league.added = league.teams % 2 != 0;
@@ -489,7 +488,8 @@ FileSave::Result LeagueFile::save(const QString &path, const LeagueDocument &doc
 {
     const QByteArray bytes = toJson(document, schedule);
     return FileSave::save(
-        path, [&bytes](QIODevice &device, QString *reason) {
+        path,
+        [&bytes](QIODevice &device, QString *reason) {
             return FileSave::writeAll(device, bytes, reason);
         },
         error);

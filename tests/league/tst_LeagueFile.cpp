@@ -158,8 +158,8 @@ void tst_LeagueFile::roundTrip_data()
         << qint64(9) << qint64(30) << false << true << false << true << names;
     QTest::newRow("both options, dated, more weeks than rounds")
         << qint64(10) << qint64(40) << true << true << true << true << QStringList();
-    QTest::newRow("plain, one team") << qint64(1) << qint64(3) << false << false << false << false
-                                     << QStringList();
+    QTest::newRow("plain, one team")
+        << qint64(1) << qint64(3) << false << false << false << false << QStringList();
 }
 
 void tst_LeagueFile::roundTrip()
@@ -209,9 +209,9 @@ void tst_LeagueFile::withoutSchedule()
     ScheduleGrid grid;
     generate(m.request, grid);
     bool hasSchedule = true;
-    QVERIFY(LeagueFile::fromJson(LeagueFile::toJson(m.document, nullptr), m.document, grid,
-                                 hasSchedule)
-                .ok());
+    QVERIFY(
+        LeagueFile::fromJson(LeagueFile::toJson(m.document, nullptr), m.document, grid, hasSchedule)
+            .ok());
     QVERIFY(!hasSchedule);
     QCOMPARE(grid.RowCount(), 0);
 }
@@ -231,9 +231,9 @@ void tst_LeagueFile::throughTheDisk()
     QVERIFY(LeagueFile::read(path, document, read, hasSchedule).ok());
     compareGrids(read, saved);
 
-    QCOMPARE(LeagueFile::read(dir.filePath(u"missing.rotamond"_s), document, read, hasSchedule)
-                 .status,
-             LeagueFile::Status::CannotRead);
+    QCOMPARE(
+        LeagueFile::read(dir.filePath(u"missing.rotamond"_s), document, read, hasSchedule).status,
+        LeagueFile::Status::CannotRead);
     QCOMPARE(LeagueFile::read(dir.path(), document, read, hasSchedule).status,
              LeagueFile::Status::CannotRead);
 }
@@ -255,9 +255,9 @@ void tst_LeagueFile::brokenFiles_data()
         root[u"version"_s] = 2;
         root.remove(u"window"_s);
     }) << S::Newer;
-    QTest::newRow("version not a number") << edited([](QJsonObject &root, QJsonObject &) {
-        root[u"version"_s] = u"1"_s;
-    }) << S::Damaged;
+    QTest::newRow("version not a number")
+        << edited([](QJsonObject &root, QJsonObject &) { root[u"version"_s] = u"1"_s; })
+        << S::Damaged;
     QTest::newRow("no window") << edited([](QJsonObject &root, QJsonObject &) {
         root.remove(u"window"_s);
     }) << S::Damaged;
@@ -277,13 +277,12 @@ void tst_LeagueFile::brokenFiles_data()
         root[u"window"_s] = window;
     }) << S::Damaged;
     for (const double teams : {0.0, 9999.0, 2.5}) {
-        QTest::addRow("teams %g", teams) << edited([teams](QJsonObject &, QJsonObject &s) {
-            s[u"teams"_s] = teams;
-        }) << S::Damaged;
+        QTest::addRow("teams %g", teams)
+            << edited([teams](QJsonObject &, QJsonObject &s) { s[u"teams"_s] = teams; })
+            << S::Damaged;
     }
-    QTest::newRow("columns do not fit the teams") << edited([](QJsonObject &, QJsonObject &s) {
-        s[u"columns"_s] = 2;
-    }) << S::Damaged;
+    QTest::newRow("columns do not fit the teams")
+        << edited([](QJsonObject &, QJsonObject &s) { s[u"columns"_s] = 2; }) << S::Damaged;
     QTest::newRow("a heading missing") << edited([](QJsonObject &, QJsonObject &s) {
         QJsonArray headings = s[u"headings"_s].toArray();
         headings.removeLast();
@@ -299,11 +298,9 @@ void tst_LeagueFile::brokenFiles_data()
     QTest::newRow("order names team 5") << edited([](QJsonObject &, QJsonObject &s) {
         setBlocks(s, u"orders"_s, 1, QByteArray::fromHex("0100050002000300"));
     }) << S::Damaged;
-    QTest::newRow("order has the bye of an odd count")
-        << edited([](QJsonObject &, QJsonObject &s) {
-               setBlocks(s, u"orders"_s, 1, QByteArray::fromHex("0100000002000300"));
-           })
-        << S::Damaged;
+    QTest::newRow("order has the bye of an odd count") << edited([](QJsonObject &, QJsonObject &s) {
+        setBlocks(s, u"orders"_s, 1, QByteArray::fromHex("0100000002000300"));
+    }) << S::Damaged;
     QTest::newRow("fewer orders than counted") << edited([](QJsonObject &, QJsonObject &s) {
         setBlocks(s, u"orders"_s, 4, QByteArray::fromHex("0100040002000300"));
     }) << S::Damaged;
@@ -325,9 +322,11 @@ void tst_LeagueFile::brokenFiles_data()
     QTest::newRow("text row missing") << edited([](QJsonObject &, QJsonObject &s) {
         setBlocks(s, u"rows"_s, 2, rowBytes({{0xffffffffu, 0}, {0xffffffffu, 0}}));
     }) << S::Damaged;
-    QTest::newRow("rows counted beyond the cell limit") << edited([](QJsonObject &, QJsonObject &s) {
-        setBlocks(s, u"rows"_s, 30'000'000, rowBytes({{0, 20000}}));
-    }) << S::Damaged;
+    QTest::newRow("rows counted beyond the cell limit")
+        << edited([](QJsonObject &, QJsonObject &s) {
+               setBlocks(s, u"rows"_s, 30'000'000, rowBytes({{0, 20000}}));
+           })
+        << S::Damaged;
 }
 
 void tst_LeagueFile::brokenFiles()
