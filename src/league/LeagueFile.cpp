@@ -5,6 +5,7 @@
 #include "generator/ScheduleRows.h"
 #include "platform/Date.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -33,7 +34,6 @@ constexpr qint64 kBlockBytes = 4 << 20;
 // A row: its round (or kTextRowRef) and its date as days after the last dated row's.
 constexpr qint64 kRowBytes = 8;
 constexpr quint32 kTextRowRef = 0xffffffffu;
-constexpr qint64 kPairingBytes = 4;
 // Texts typed into a field, a name: far more than a person types, far less than memory.
 constexpr qsizetype kMaxTextLength = 4096;
 constexpr qsizetype kMaxListLength = 100000;
@@ -89,10 +89,119 @@ QJsonArray stringArray(const QStringList &texts)
     return array;
 }
 
-// Compresses `raw` as one block of the file: base64 of zlib's bytes.
-QJsonValue block(const QByteArray &raw)
+// Where the blocks of the skeleton's two binary arrays go in the file: the skeleton is
+// written by QJsonDocument with these strings in their place, and the blocks are
+// written straight to the file, one at a time. The key before each makes the place
+// unmistakable: text of the user's inside a JSON string has its quotes escaped.
+const QByteArray kOrdersPlace = "\"blocks\": \"@orders@\"";
+const QByteArray kRowsPlace = "\"blocks\": \"@rows@\"";
+
+// Writes one array of blocks: each raw block compressed with zlib, in base64.
+class BlockArray
 {
-    return QString::fromLatin1(qCompress(raw, 1).toBase64());
+public:
+    BlockArray(QIODevice &device, QString *error)
+        : m_device(device)
+        , m_error(error)
+    {}
+
+    bool add(const QByteArray &raw)
+    {
+        const QByteArray text = (m_first ? QByteArray("\n        \"") : QByteArray(",\n        \""))
+                                + qCompress(raw, 1).toBase64() + '"';
+        m_first = false;
+        return FileSave::writeAll(m_device, text, m_error);
+    }
+    bool open() { return FileSave::writeAll(m_device, "\"blocks\": [", m_error); }
+    bool close() { return FileSave::writeAll(m_device, m_first ? "]" : "\n    ]", m_error); }
+
+private:
+    QIODevice &m_device;
+    QString *m_error;
+    bool m_first = true;
+};
+
+// One round in the file: the first team of each game in column order, then the
+// partner of every team (by team number, 0 for the added team). The partners change
+// by one step from round to round in the circle method, and the first teams by one
+// step too while the columns are not shuffled; each round is kept as its difference
+// from the round before (modulo 2^16), which zlib packs to almost nothing. Shuffled
+// columns leave only the first teams to store.
+qint64 roundValues(const ScheduleLeague &league)
+{
+    return league.N / 2 + league.N + 1;
+}
+
+void roundToValues(const Pairing *games, const ScheduleLeague &league, std::vector<quint16> &values)
+{
+    const qint64 P = league.N / 2;
+    values.assign(size_t(roundValues(league)), 0);
+    quint16 *partner = values.data() + P;
+    for (qint64 g = 0; g < P; ++g) {
+        values[size_t(g)] = games[g].a;
+        partner[games[g].a] = games[g].b;
+        partner[games[g].b] = games[g].a;
+    }
+}
+
+bool writeOrders(BlockArray &blocks, const ScheduleGrid &grid)
+{
+    const ScheduleLeague &league = grid.league();
+    const qint64 P = league.N / 2;
+    const std::vector<Pairing> &pool = *grid.pairingPool();
+    const qint64 rounds = qint64(pool.size()) / P;
+    const qint64 roundBytes = roundValues(league) * 2;
+    const qint64 roundsPerBlock = std::max<qint64>(1, kBlockBytes / roundBytes);
+    std::vector<quint16> before(size_t(roundValues(league)), 0);
+    std::vector<quint16> now;
+    QByteArray raw;
+    for (qint64 first = 0; first < rounds; first += roundsPerBlock) {
+        const qint64 count = std::min(roundsPerBlock, rounds - first);
+        raw.resize(count * roundBytes);
+        uchar *out = reinterpret_cast<uchar *>(raw.data());
+        for (qint64 r = first; r < first + count; ++r) {
+            roundToValues(pool.data() + r * P, league, now);
+            for (size_t i = 0; i < now.size(); ++i, out += 2)
+                qToLittleEndian<quint16>(quint16(now[i] - before[i]), out);
+            before.swap(now);
+        }
+        if (!blocks.add(raw))
+            return false;
+    }
+    return true;
+}
+
+// The rows: each its round (or kTextRowRef) and its date as days after the last
+// dated row's, which is 7 for most weeks.
+bool writeRows(BlockArray &blocks, const ScheduleGrid &grid)
+{
+    const qint64 P = grid.league().N / 2;
+    const Pairing *pool = grid.pairingPool()->data();
+    QByteArray raw;
+    qint64 lastDated = 0;
+    ScheduleRow row;
+    for (qint64 r = 0; r < grid.RowCount(); ++r) {
+        grid.readRow(r, row);
+        quint32 ref = kTextRowRef;
+        qint32 dayStep = 0;
+        if (!row.texts) {
+            ref = quint32((row.games - pool) / P);
+            if (row.dated) {
+                dayStep = qint32(row.day - lastDated);
+                lastDated = row.day;
+            }
+        }
+        const qsizetype at = raw.size();
+        raw.resize(at + kRowBytes);
+        qToLittleEndian<quint32>(ref, raw.data() + at);
+        qToLittleEndian<qint32>(dayStep, raw.data() + at + 4);
+        if (raw.size() >= kBlockBytes) {
+            if (!blocks.add(raw))
+                return false;
+            raw.clear();
+        }
+    }
+    return raw.isEmpty() || blocks.add(raw);
 }
 
 // --- writing ---
@@ -127,32 +236,6 @@ QJsonObject leagueObject(const LeagueOptions &options, const TeamNames &names)
     return league;
 }
 
-// The column orders of the pool, round after round. Each round is kept as its
-// difference from the round before (team numbers modulo 2^16), which zlib packs far
-// better: consecutive rounds of the circle method differ by the same step in most
-// columns.
-QJsonArray orderBlocks(const std::vector<Pairing> &pool, qint64 P)
-{
-    QJsonArray blocks;
-    const qint64 rounds = qint64(pool.size()) / P;
-    const qint64 roundsPerBlock = std::max<qint64>(1, kBlockBytes / (P * kPairingBytes));
-    QByteArray raw;
-    for (qint64 first = 0; first < rounds; first += roundsPerBlock) {
-        const qint64 count = std::min(roundsPerBlock, rounds - first);
-        raw.resize(count * P * kPairingBytes);
-        uchar *out = reinterpret_cast<uchar *>(raw.data());
-        for (qint64 i = first * P; i < (first + count) * P; ++i) {
-            const Pairing now = pool[size_t(i)];
-            const Pairing before = i >= P ? pool[size_t(i - P)] : Pairing{};
-            qToLittleEndian<quint16>(quint16(now.a - before.a), out);
-            qToLittleEndian<quint16>(quint16(now.b - before.b), out + 2);
-            out += kPairingBytes;
-        }
-        blocks.append(block(raw));
-    }
-    return blocks;
-}
-
 QJsonObject scheduleObject(const ScheduleGrid &grid)
 {
     const ScheduleLeague &league = grid.league();
@@ -171,44 +254,22 @@ QJsonObject scheduleObject(const ScheduleGrid &grid)
 
     bool dated = false;
     QJsonArray textRows;
-    QJsonArray rowBlocks;
-    QByteArray raw;
-    qint64 lastDated = 0;
     ScheduleRow row;
-    const qint64 rowsPerBlock = kBlockBytes / kRowBytes;
     for (qint64 r = 0; r < grid.RowCount(); ++r) {
         grid.readRow(r, row);
-        quint32 ref = kTextRowRef;
-        qint32 dayStep = 0;
         if (row.texts) {
             QStringList cells = *row.texts;
             cells.resize(grid.ColumnCount());
             textRows.append(stringArray(cells));
         } else {
-            ref = quint32((row.games - pool->data()) / P);
-            if (row.dated) {
-                dated = true;
-                dayStep = qint32(row.day - lastDated);
-                lastDated = row.day;
-            }
-        }
-        const qsizetype at = raw.size();
-        raw.resize(at + kRowBytes);
-        qToLittleEndian<quint32>(ref, raw.data() + at);
-        qToLittleEndian<qint32>(dayStep, raw.data() + at + 4);
-        if (raw.size() >= rowsPerBlock * kRowBytes) {
-            rowBlocks.append(block(raw));
-            raw.clear();
+            dated = dated || row.dated;
         }
     }
-    if (!raw.isEmpty())
-        rowBlocks.append(block(raw));
-
     schedule[u"dated"_s] = dated;
     schedule[u"textRows"_s] = textRows;
-    schedule[u"rows"_s] = QJsonObject{{u"count"_s, grid.RowCount()}, {u"blocks"_s, rowBlocks}};
+    schedule[u"rows"_s] = QJsonObject{{u"count"_s, grid.RowCount()}, {u"blocks"_s, u"@rows@"_s}};
     schedule[u"orders"_s] = QJsonObject{{u"count"_s, qint64(pool->size()) / P},
-                                        {u"blocks"_s, orderBlocks(*pool, P)}};
+                                        {u"blocks"_s, u"@orders@"_s}};
     return schedule;
 }
 
@@ -355,19 +416,23 @@ void readOrders(const QJsonObject &schedule, const ScheduleLeague &league, qint6
     const qint64 rounds = number(orders, u"count"_s, 0, maxRounds, what);
     grid.reserve(rounds * P, 0);
 
+    const qint64 values = roundValues(league);
+    std::vector<quint16> now(static_cast<size_t>(values));
     std::vector<Pairing> round(static_cast<size_t>(P));
-    std::vector<Pairing> before(static_cast<size_t>(P));
     std::vector<qint64> seen(size_t(league.N + 1), -1);
     qint64 index = 0;
-    const qint64 roundBytes = P * kPairingBytes;
+    const qint64 roundBytes = values * 2;
     const qint64 perBlock = std::max<qint64>(1, kBlockBytes / roundBytes) * roundBytes;
     unpackBlocks(orders, what, rounds * roundBytes, perBlock, [&](const QByteArray &raw) {
         const auto *in = reinterpret_cast<const uchar *>(raw.constData());
         for (qint64 r = 0; r < raw.size() / roundBytes; ++r, ++index) {
-            for (qint64 g = 0; g < P; ++g, in += kPairingBytes) {
+            for (qint64 i = 0; i < values; ++i, in += 2)
+                now[size_t(i)] = quint16(qFromLittleEndian<quint16>(in) + now[size_t(i)]);
+            const quint16 *partner = now.data() + P;
+            for (qint64 g = 0; g < P; ++g) {
                 Pairing &game = round[size_t(g)];
-                game.a = quint16(qFromLittleEndian<quint16>(in) + before[size_t(g)].a);
-                game.b = quint16(qFromLittleEndian<quint16>(in + 2) + before[size_t(g)].b);
+                game.a = now[size_t(g)];
+                game.b = game.a <= league.N ? partner[game.a] : 0;
                 for (const quint16 team : {game.a, game.b}) {
                     // 0 stands for the added team N of an odd count, which no cell
                     // shows by number.
@@ -382,7 +447,6 @@ void readOrders(const QJsonObject &schedule, const ScheduleLeague &league, qint6
                 }
             }
             grid.addPairings(round.data(), int(P));
-            before.swap(round);
         }
     });
 }
@@ -471,31 +535,59 @@ void readSchedule(const QJsonObject &root, ScheduleGrid &grid)
 
 } // namespace
 
-QByteArray LeagueFile::toJson(const LeagueDocument &document, const ScheduleGrid *schedule)
+bool LeagueFile::write(QIODevice &device, const LeagueDocument &document,
+                       const ScheduleGrid *schedule, QString *error)
 {
     QJsonObject root;
     root[u"format"_s] = kFormatName;
     root[u"version"_s] = kVersion;
     root[u"window"_s] = windowObject(document);
     root[u"league"_s] = leagueObject(document.options, document.names);
-    if (schedule && schedule->league().N > 0)
+    const bool withSchedule = schedule && schedule->league().N > 0;
+    if (withSchedule)
         root[u"schedule"_s] = scheduleObject(*schedule);
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+    const QByteArray skeleton = QJsonDocument(root).toJson(QJsonDocument::Indented);
+    if (!withSchedule)
+        return FileSave::writeAll(device, skeleton, error);
+
+    // The keys are written in order, "orders" before "rows".
+    const qsizetype orders = skeleton.indexOf(kOrdersPlace);
+    const qsizetype rows = skeleton.indexOf(kRowsPlace, orders);
+    BlockArray orderBlocks(device, error);
+    BlockArray rowBlocks(device, error);
+    return FileSave::writeAll(device, QByteArrayView(skeleton).first(orders), error)
+           && orderBlocks.open() && writeOrders(orderBlocks, *schedule) && orderBlocks.close()
+           && FileSave::writeAll(
+               device,
+               QByteArrayView(skeleton).sliced(orders + kOrdersPlace.size(),
+                                               rows - orders - kOrdersPlace.size()),
+               error)
+           && rowBlocks.open() && writeRows(rowBlocks, *schedule) && rowBlocks.close()
+           && FileSave::writeAll(device, QByteArrayView(skeleton).sliced(rows + kRowsPlace.size()),
+                                 error);
+}
+
+QByteArray LeagueFile::toJson(const LeagueDocument &document, const ScheduleGrid *schedule)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    write(buffer, document, schedule);
+    return bytes;
 }
 
 FileSave::Result LeagueFile::save(const QString &path, const LeagueDocument &document,
                                   const ScheduleGrid *schedule, QString *error)
 {
-    const QByteArray bytes = toJson(document, schedule);
     return FileSave::save(
         path,
-        [&bytes](QIODevice &device, QString *reason) {
-            return FileSave::writeAll(device, bytes, reason);
+        [&](QIODevice &device, QString *reason) {
+            return write(device, document, schedule, reason);
         },
         error);
 }
 
-LeagueFile::ReadResult LeagueFile::fromJson(const QByteArray &bytes, LeagueDocument &document,
+LeagueFile::ReadResult LeagueFile::fromJson(QByteArray bytes, LeagueDocument &document,
                                             ScheduleGrid &schedule, bool &hasSchedule)
 {
     const ReadResult notLeague{Status::NotLeague, u"This file is not a Rotamond league."_s, {}};
@@ -511,6 +603,8 @@ LeagueFile::ReadResult LeagueFile::fromJson(const QByteArray &bytes, LeagueDocum
         }
         return notLeague;
     }
+    // The document holds everything now: a big file's bytes need not stay beside it.
+    bytes = QByteArray();
     const QJsonObject root = json.object();
     if (!json.isObject() || root.value(u"format"_s).toString() != kFormatName)
         return notLeague;
@@ -573,7 +667,7 @@ LeagueFile::ReadResult LeagueFile::read(const QString &path, LeagueDocument &doc
         return {Status::NotLeague, u"This file is not a Rotamond league."_s,
                 u"It is far larger than any league file."_s};
     file.close();
-    return fromJson(bytes, document, schedule, hasSchedule);
+    return fromJson(std::move(bytes), document, schedule, hasSchedule);
 }
 
 } // namespace rotamond

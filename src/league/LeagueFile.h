@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QIODevice;
+
 namespace rotamond {
 
 class ScheduleGrid;
@@ -47,7 +49,12 @@ public:
         bool ok() const { return status == Status::Opened; }
     };
 
-    // The file's bytes. `schedule` may be null (no schedule made yet).
+    // Writes the file's bytes to `device`, the big blocks one at a time as they are
+    // made. `schedule` may be null (no schedule made yet). False, with the device's
+    // reason in `error`, when the bytes did not all reach it.
+    static bool write(QIODevice &device, const LeagueDocument &document,
+                      const ScheduleGrid *schedule, QString *error = nullptr);
+    // The same bytes in memory.
     static QByteArray toJson(const LeagueDocument &document, const ScheduleGrid *schedule);
     // Writes through FileSave: an earlier file is replaced only by a complete one.
     static FileSave::Result save(const QString &path, const LeagueDocument &document,
@@ -56,8 +63,8 @@ public:
     // Reads a league. Once it is all read and checked, `document` gets its fields and
     // `schedule` its grid (emptied, with `hasSchedule` false, when the file holds none);
     // on any failure the three are left as they were.
-    static ReadResult fromJson(const QByteArray &bytes, LeagueDocument &document,
-                               ScheduleGrid &schedule, bool &hasSchedule);
+    static ReadResult fromJson(QByteArray bytes, LeagueDocument &document, ScheduleGrid &schedule,
+                               bool &hasSchedule);
     static ReadResult read(const QString &path, LeagueDocument &document, ScheduleGrid &schedule,
                            bool &hasSchedule);
 };

@@ -99,6 +99,19 @@ QByteArray rowBytes(std::initializer_list<std::pair<quint32, qint32>> rows)
     return raw;
 }
 
+// A round of 4 teams as the file keeps it (the first round, so no difference is taken):
+// the first team of each of the 2 games, then the partner of teams 0 to 4.
+QByteArray roundBytes(std::initializer_list<quint16> values)
+{
+    QByteArray raw;
+    for (const quint16 value : values) {
+        char bytes[2];
+        qToLittleEndian(value, bytes);
+        raw.append(bytes, 2);
+    }
+    return raw;
+}
+
 // A small dated, shuffled league of 4 teams, as a JSON object to break.
 QJsonObject smallLeague()
 {
@@ -308,7 +321,7 @@ void tst_LeagueFile::brokenFiles_data()
         s[u"orders"_s] = QJsonObject{{u"count"_s, 1}, {u"blocks"_s, QJsonArray{u"%%%%"_s}}};
     }) << S::Damaged;
     QTest::newRow("block claims to unpack to 4 GB") << edited([](QJsonObject &, QJsonObject &s) {
-        QByteArray packed = qCompress(QByteArray::fromHex("0100040002000300"));
+        QByteArray packed = qCompress(roundBytes({1, 2, 0, 4, 3, 2, 1}));
         qToBigEndian<quint32>(0xffffffffu, packed.data());
         s[u"orders"_s] = QJsonObject{
             {u"count"_s, 1}, {u"blocks"_s, QJsonArray{QString::fromLatin1(packed.toBase64())}}};
@@ -345,6 +358,9 @@ void tst_LeagueFile::brokenFiles()
 
     const LeagueFile::ReadResult result = LeagueFile::fromJson(bytes, document, grid, hasSchedule);
     QCOMPARE(result.status, status);
+    // The one sound edit shows that the others fail for what they break.
+    if (status == LeagueFile::Status::Opened)
+        return;
     QVERIFY(!result.message.isEmpty());
     QVERIFY(hasSchedule);
     QVERIFY(document == before.document);
