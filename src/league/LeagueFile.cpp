@@ -553,6 +553,11 @@ bool LeagueFile::write(QIODevice &device, const LeagueDocument &document,
     // The keys are written in order, "orders" before "rows".
     const qsizetype orders = skeleton.indexOf(kOrdersPlace);
     const qsizetype rows = skeleton.indexOf(kRowsPlace, orders);
+    if (orders < 0 || rows < 0) {
+        if (error)
+            *error = u"The league could not be laid out."_s;
+        return false;
+    }
     BlockArray orderBlocks(device, error);
     BlockArray rowBlocks(device, error);
     return FileSave::writeAll(device, QByteArrayView(skeleton).first(orders), error)

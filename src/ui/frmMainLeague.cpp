@@ -105,8 +105,11 @@ void frmMain::updateWindowTitle()
         setWindowModified(false);
         return;
     }
-    // "[*]" is where the window system shows that there are unsaved changes.
-    setWindowTitle(kTitle + u" - "_s + QFileInfo(m_leaguePath).fileName() + u"[*]"_s);
+    // "[*]" is where the window system shows that there are unsaved changes; one in the
+    // file's name is doubled, which shows it as it is.
+    QString name = QFileInfo(m_leaguePath).fileName();
+    name.replace(u"[*]"_s, u"[*][*]"_s);
+    setWindowTitle(kTitle + u" - "_s + name + u"[*]"_s);
     setWindowModified(m_leagueModified);
 }
 
@@ -239,7 +242,8 @@ bool frmMain::mnuSaveLeagueAs_Action()
                                    : ExportFolderSetting().startFolder();
         proposed = folder + u'/' + kDefaultName;
     }
-    const QString path = Dialogs::instance().getSaveFileName(this, proposed, LeagueFile::kNameFilter);
+    const QString path = Dialogs::instance().getSaveFileName(this, proposed,
+                                                             LeagueFile::kNameFilter);
     if (path.isEmpty())
         return false;
     return saveLeagueTo(path);
@@ -275,9 +279,8 @@ bool frmMain::openLeague(const QString &path)
         result = LeagueFile::read(absolute, document, schedule, hasSchedule);
     }
     if (!result.ok()) {
-        Dialogs::instance().messageWithDetails(this, result.message,
-                                               QDir::toNativeSeparators(absolute) + u'\n'
-                                                   + result.details);
+        Dialogs::instance().messageWithDetails(
+            this, result.message, QDir::toNativeSeparators(absolute) + u'\n' + result.details);
         // A file that is gone leaves the recent list.
         if (!QFileInfo::exists(absolute))
             rememberRecent(absolute, false);
@@ -309,9 +312,8 @@ bool frmMain::maybeSaveLeague()
 {
     if (m_leaguePath.isEmpty() || !m_leagueModified)
         return true;
-    const QString question =
-        u"Do you want to save the changes to the league \"%1\"?"_s.arg(
-            QFileInfo(m_leaguePath).fileName());
+    const QString question = u"Do you want to save the changes to the league \"%1\"?"_s.arg(
+        QFileInfo(m_leaguePath).fileName());
     switch (Dialogs::instance().askToSave(this, question)) {
     case Dialogs::SaveChoice::Save: return mnuSaveLeague_Action();
     case Dialogs::SaveChoice::Discard: return true;

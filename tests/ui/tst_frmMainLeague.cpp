@@ -227,7 +227,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("message");
-        QTest::newRow("not a league") << QByteArray("Teams,Weeks\n") << u"This file is not a Rotamond league."_s;
+        QTest::newRow("not a league")
+            << QByteArray("Teams,Weeks\n") << u"This file is not a Rotamond league."_s;
         QTest::newRow("newer") << QByteArray(R"({"format": "rotamond-league", "version": 9})")
                                << u"This league was saved by a newer version of Rotamond and "
                                   "cannot be opened here."_s;
