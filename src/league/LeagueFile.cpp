@@ -96,30 +96,47 @@ QJsonArray stringArray(const QStringList &texts)
 const QByteArray kOrdersPlace = "\"blocks\": \"@orders@\"";
 const QByteArray kRowsPlace = "\"blocks\": \"@rows@\"";
 
-// Writes one array of blocks: each raw block compressed with zlib, in base64.
+// Writes one array of blocks: each raw block compressed with zlib, in base64, one a
+// line, indented like the skeleton around it.
 class BlockArray
 {
 public:
-    BlockArray(QIODevice &device, QString *error)
+    BlockArray(QIODevice &device, const QByteArray &indent, QString *error)
         : m_device(device)
+        , m_indent(indent)
         , m_error(error)
     {}
 
     bool add(const QByteArray &raw)
     {
-        const QByteArray text = (m_first ? QByteArray("\n        \"") : QByteArray(",\n        \""))
+        const QByteArray text = (m_first ? "\n" : ",\n") + m_indent + "    \""
                                 + qCompress(raw, 1).toBase64() + '"';
         m_first = false;
         return FileSave::writeAll(m_device, text, m_error);
     }
     bool open() { return FileSave::writeAll(m_device, "\"blocks\": [", m_error); }
-    bool close() { return FileSave::writeAll(m_device, m_first ? "]" : "\n    ]", m_error); }
+    bool close()
+    {
+        return FileSave::writeAll(m_device, m_first ? QByteArray("]") : '\n' + m_indent + ']',
+                                  m_error);
+    }
 
 private:
     QIODevice &m_device;
+    QByteArray m_indent;
     QString *m_error;
     bool m_first = true;
 };
+
+// The spaces that start the line holding `at`.
+QByteArray indentAt(const QByteArray &text, qsizetype at)
+{
+    const qsizetype lineStart = text.lastIndexOf('\n', at) + 1;
+    qsizetype end = lineStart;
+    while (end < at && text.at(end) == ' ')
+        ++end;
+    return text.mid(lineStart, end - lineStart);
+}
 
 // One round in the file: the first team of each game in column order, then the
 // partner of every team (by team number, 0 for the added team). The partners change
@@ -558,8 +575,8 @@ bool LeagueFile::write(QIODevice &device, const LeagueDocument &document,
             *error = u"The league could not be laid out."_s;
         return false;
     }
-    BlockArray orderBlocks(device, error);
-    BlockArray rowBlocks(device, error);
+    BlockArray orderBlocks(device, indentAt(skeleton, orders), error);
+    BlockArray rowBlocks(device, indentAt(skeleton, rows), error);
     return FileSave::writeAll(device, QByteArrayView(skeleton).first(orders), error)
            && orderBlocks.open() && writeOrders(orderBlocks, *schedule) && orderBlocks.close()
            && FileSave::writeAll(
