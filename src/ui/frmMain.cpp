@@ -92,7 +92,12 @@ frmMain::frmMain(QWidget *parent)
     txtNumTeams->setFocus();
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain()
+{
+    // The off-date list empties its model while the base class deletes it, after this
+    // window's own members are gone: its signals must no longer reach the window.
+    disconnect(ssdbgrid2->model(), nullptr, this, nullptr);
+}
 
 void frmMain::buildControls()
 {
