@@ -468,6 +468,14 @@ void readOrders(const QJsonObject &schedule, const ScheduleLeague &league, qint6
     });
 }
 
+// Out of line: inlined into the loop over a block, GCC's bounds warning takes the
+// bytes of an empty QByteArray for a possible source.
+[[gnu::noinline]] void readRow(const char *bytes, quint32 &ref, qint32 &step)
+{
+    ref = qFromLittleEndian<quint32>(bytes);
+    step = qFromLittleEndian<qint32>(bytes + 4);
+}
+
 void readRows(const QJsonObject &schedule, qint64 rounds, bool dated,
               const QList<QStringList> &textRows, ScheduleGrid &grid)
 {
@@ -485,8 +493,9 @@ void readRows(const QJsonObject &schedule, qint64 rounds, bool dated,
     unpackBlocks(rows, what, count * kRowBytes, kBlockBytes / kRowBytes * kRowBytes,
                  [&](const QByteArray &raw) {
                      for (qsizetype at = 0; at < raw.size(); at += kRowBytes) {
-                         const quint32 ref = qFromLittleEndian<quint32>(raw.constData() + at);
-                         const qint32 step = qFromLittleEndian<qint32>(raw.constData() + at + 4);
+                         quint32 ref = 0;
+                         qint32 step = 0;
+                         readRow(raw.constData() + at, ref, step);
                          if (ref == kTextRowRef) {
                              if (step != 0 || nextText >= textRows.size())
                                  damaged(u"the schedule's rows do not match its text rows"_s);
