@@ -58,6 +58,10 @@ if(TARGET rotamond)
 
     install(FILES ${CMAKE_SOURCE_DIR}/resources/rotamond.desktop
             DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    # shared-mime-info's package trigger rebuilds the MIME database from this folder.
+    install(FILES ${CMAKE_SOURCE_DIR}/resources/rotamond-mime.xml
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+            RENAME rotamond.xml)
     install(FILES ${CMAKE_SOURCE_DIR}/resources/org.example.rotamond.metainfo.xml
             DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
     install(FILES ${CMAKE_SOURCE_DIR}/resources/rotamond.png

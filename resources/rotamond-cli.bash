@@ -23,7 +23,7 @@ _rotamond_cli()
             mapfile -t COMPREPLY < <(compgen -W "csv csv-spreadsheet html ics team-csv team-html" -- "$cur")
             return
             ;;
-        --output | --names)
+        --output | --names | --league)
             compopt -o filenames 2>/dev/null
             mapfile -t COMPREPLY < <(compgen -f -- "$cur")
             return
@@ -36,9 +36,9 @@ _rotamond_cli()
     esac
 
     local options=(--teams --weeks --shuffle-columns --shuffle-rows --shuffle-repeats
-                   --home-away --balance-slots --names --seed --start --off --first-time
-                   --interval --format --team --game-length --output --locale --report
-                   --help --version)
+                   --home-away --balance-slots --names --league --seed --start --off
+                   --first-time --interval --format --team --game-length --output --locale
+                   --report --help --version)
     # Offer an option once, except --off, which may be given again.
     local word offered=() i
     for word in "${options[@]}"; do

@@ -1,7 +1,10 @@
 #include "cli/CommandLine.h"
 
+#include "generator/GridRows.h"
 #include "generator/ScheduleGenerator.h"
+#include "generator/ScheduleGrid.h"
 #include "generator/ScheduleStream.h"
+#include "league/LeagueFile.h"
 #include "output/writers/CalendarWriter.h"
 #include "output/writers/ExportFormat.h"
 #include "output/writers/TeamSheetWriter.h"
@@ -36,6 +39,9 @@ namespace {
 // default number of weeks.
 const char kUsage[] =
     "Usage: rotamond-cli --teams N [options]\n"
+    "       rotamond-cli --league FILE [--format FORMAT] [--team N|NAME]\n"
+    "                    [--game-length MINUTES] [--output FILE] [--locale NAME]\n"
+    "                    [--report]\n"
     "Builds a round-robin league schedule and writes it as CSV, HTML or iCalendar, or\n"
     "each team's games as team sheets.\n"
     "\n"
@@ -50,6 +56,11 @@ const char kUsage[] =
     "                       the shuffles then move whole slots\n"
     "  --names FILE         team names in UTF-8, one a line: line i names team i\n"
     "                       (- is standard input); names beyond --teams are unused\n"
+    "  --league FILE        write the schedule saved in a league file (.rotamond) as\n"
+    "                       it was saved, shuffles and all; the file takes the place\n"
+    "                       of --teams and every option above and below up to\n"
+    "                       --interval, so only --format, --output, --locale and\n"
+    "                       --report combine with it\n"
     "  --seed S             seed of the shuffles: the same seed and options give the\n"
     "                       same schedule\n"
     "  --start YYYY-MM-DD   date of the first week; adds a Date column\n"
@@ -191,9 +202,15 @@ struct Options
     qint64 gameMinutes = 0;  // --game-length; 0 = the default
 };
 
-// Reads everything but the locale-dependent texts, which need the locale set first.
-std::optional<CliError> readOptions(const QCommandLineParser &parser, Options &options,
-                                    QLocale &locale)
+// The options that make the schedule, which a league file replaces.
+const char *const kScheduleOptions[] = {
+    "teams",     "weeks",         "shuffle-columns", "shuffle-rows", "shuffle-repeats",
+    "home-away", "balance-slots", "names",           "seed",         "start",
+    "off",       "first-time",    "interval"};
+
+// Reads the options that make the schedule, but not the locale-dependent texts, which
+// need the locale set first.
+std::optional<CliError> readScheduleOptions(const QCommandLineParser &parser, Options &options)
 {
     ScheduleRequest &request = options.request;
 
@@ -233,6 +250,16 @@ std::optional<CliError> readOptions(const QCommandLineParser &parser, Options &o
             return error;
     }
 
+    // Off dates are skipped among the weekly dates, which only a start date gives.
+    if (parser.isSet(QStringLiteral("off")) && !parser.isSet(QStringLiteral("start")))
+        return usageError(QStringLiteral("--off needs --start: an off date needs a start date"));
+    return std::nullopt;
+}
+
+// Reads how and where the result is written, and the locale.
+std::optional<CliError> readOutputOptions(const QCommandLineParser &parser, Options &options,
+                                          QLocale &locale)
+{
     if (parser.isSet(QStringLiteral("format"))) {
         const QString format = parser.value(QStringLiteral("format"));
         if (format == u"csv")
@@ -270,11 +297,6 @@ std::optional<CliError> readOptions(const QCommandLineParser &parser, Options &o
         }
         options.gameMinutes = qint64(minutes);
     }
-    // A calendar places games on days: an undated schedule has none.
-    if (options.calendar && !parser.isSet(QStringLiteral("start")))
-        return usageError(QStringLiteral("--format ics needs --start: a calendar needs the "
-                                         "date of the first week"));
-
     if (parser.isSet(QStringLiteral("output"))) {
         options.outputPath = parser.value(QStringLiteral("output"));
         if (options.outputPath.isEmpty())
@@ -291,10 +313,6 @@ std::optional<CliError> readOptions(const QCommandLineParser &parser, Options &o
             QStringLiteral("--report writes CSV: use --format csv or csv-spreadsheet"));
     if (parser.isSet(QStringLiteral("team")) && !options.calendar && !options.teamSheets)
         return usageError(QStringLiteral("--team needs --format ics, team-csv or team-html"));
-
-    // Off dates are skipped among the weekly dates, which only a start date gives.
-    if (parser.isSet(QStringLiteral("off")) && !parser.isSet(QStringLiteral("start")))
-        return usageError(QStringLiteral("--off needs --start: an off date needs a start date"));
 
     if (parser.isSet(QStringLiteral("locale"))) {
         const QString name = parser.value(QStringLiteral("locale"));
@@ -383,13 +401,13 @@ std::optional<CliError> readNames(const QCommandLineParser &parser, QIODevice *i
 }
 
 // --team N|NAME, once the names are read: a team by number or by name; 0 = every team.
-std::optional<CliError> readTeam(const QCommandLineParser &parser, Options &options)
+std::optional<CliError> readTeam(const QCommandLineParser &parser, const TeamNames &names,
+                                 qint64 teams, Options &options)
 {
     const QString text = parser.value(QStringLiteral("team"));
     if (!parser.isSet(QStringLiteral("team")) || text.trimmed() == u"0")
         return std::nullopt;
-    const qint64 teams = options.request.txtNumTeams.toLongLong();
-    options.team = options.request.names.findTeam(text, teams);
+    options.team = names.findTeam(text, teams);
     if (options.team == 0) {
         return usageError(QStringLiteral("unknown team '%1' for --team (expected 1 to %2 or "
                                          "a team's name)")
@@ -453,7 +471,7 @@ bool writeResult(ScheduleRows &rows, const Options &options, QIODevice &device, 
         calendar.gameMinutes = options.gameMinutes > 0
                                    ? options.gameMinutes
                                    : CalendarWriter::defaultGameMinutes(
-                                       options.request.txtInterval.toLongLong());
+                                       rows.league().firstMinute ? rows.league().interval : 0);
         calendar.stamp = Clock::now();
         return CalendarWriter::write(rows, device, calendar, error);
     }
@@ -510,6 +528,7 @@ void addOptions(QCommandLineParser &parser)
     flag("home-away");
     flag("balance-slots");
     valued("names", "FILE");
+    valued("league", "FILE");
     valued("seed", "S");
     valued("start", "YYYY-MM-DD");
     valued("off", "YYYY-MM-DD");
@@ -523,6 +542,54 @@ void addOptions(QCommandLineParser &parser)
     flag("report");
     flag("help");
     flag("version");
+}
+
+// --league FILE: the schedule saved in the file, written as it was saved.
+std::optional<CliError> writeLeague(const QCommandLineParser &parser, QIODevice &out)
+{
+    for (const char *name : kScheduleOptions) {
+        if (parser.isSet(QString::fromLatin1(name))) {
+            return usageError(QStringLiteral("--%1 cannot be combined with --league: the league "
+                                             "file holds the schedule (only --format, --team, "
+                                             "--game-length, --output, --locale and --report "
+                                             "combine with it)")
+                                  .arg(QString::fromLatin1(name)));
+        }
+    }
+    Options options;
+    QLocale locale;
+    if (auto error = readOutputOptions(parser, options, locale))
+        return error;
+    const QString path = parser.value(QStringLiteral("league"));
+    if (path.isEmpty())
+        return usageError(QStringLiteral("--league needs a file name"));
+
+    // The dates of the schedule are written in the locale it is read in.
+    const DefaultLocaleScope localeScope(locale);
+    LeagueDocument document;
+    ScheduleGrid grid;
+    bool hasSchedule = false;
+    const LeagueFile::ReadResult read = LeagueFile::read(path, document, grid, hasSchedule);
+    if (!read.ok()) {
+        return usageError(
+            QStringLiteral("cannot use the league '%1': %2%3")
+                .arg(path, read.message, read.details.isEmpty() ? QString() : u' ' + read.details));
+    }
+    if (!hasSchedule) {
+        return usageError(QStringLiteral("the league '%1' holds no schedule: create one in "
+                                         "Rotamond and save the league again")
+                              .arg(path));
+    }
+    const ScheduleLeague &league = grid.league();
+    if (options.calendar && !league.dated) {
+        return usageError(QStringLiteral("the league '%1' has no dates: a calendar needs the "
+                                         "date of the first week")
+                              .arg(path));
+    }
+    if (auto error = readTeam(parser, league.names, league.teams, options))
+        return error;
+    GridRows rows(grid);
+    return writeOutput(rows, options, out);
 }
 
 std::optional<CliError> run(const QStringList &arguments, QIODevice &out, QIODevice *in)
@@ -550,11 +617,20 @@ std::optional<CliError> run(const QStringList &arguments, QIODevice &out, QIODev
 
     Options options;
     QLocale locale;
-    if (auto error = readOptions(parser, options, locale))
+    if (parser.isSet(QStringLiteral("league")))
+        return writeLeague(parser, out);
+    if (auto error = readScheduleOptions(parser, options))
         return error;
+    if (auto error = readOutputOptions(parser, options, locale))
+        return error;
+    // A calendar places games on days: an undated schedule has none.
+    if (options.calendar && !parser.isSet(QStringLiteral("start")))
+        return usageError(QStringLiteral("--format ics needs --start: a calendar needs the "
+                                         "date of the first week"));
     if (auto error = readNames(parser, in, options.request))
         return error;
-    if (auto error = readTeam(parser, options))
+    if (auto error = readTeam(parser, options.request.names,
+                              options.request.txtNumTeams.toLongLong(), options))
         return error;
 
     const DefaultLocaleScope localeScope(locale);

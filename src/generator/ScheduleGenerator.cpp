@@ -326,8 +326,12 @@ QStringList ScheduleGenerator::timeRow(const SchedulePlan &plan)
 
 GridPresentation ScheduleGenerator::sizeColumns(const SchedulePlan &plan, int gridWidth)
 {
-    const qint64 columns = plan.columns();
-    qint64 base = plan.dated ? (gridWidth - 100) / columns : gridWidth / columns;
+    return sizeColumns(plan.columns(), plan.dated, gridWidth);
+}
+
+GridPresentation ScheduleGenerator::sizeColumns(qint64 columns, bool dated, int gridWidth)
+{
+    qint64 base = dated ? (gridWidth - 100) / columns : gridWidth / columns;
     if (base < 55)
         base = 55;
     GridPresentation presentation;
@@ -335,7 +339,7 @@ GridPresentation ScheduleGenerator::sizeColumns(const SchedulePlan &plan, int gr
     presentation.columnWidths.reserve(columns);
     qint64 total = 0;
     for (qint64 c = 0; c < columns; ++c) {
-        const qint64 w = plan.dated && c == 0 ? std::max<qint64>(base, 100) : base;
+        const qint64 w = dated && c == 0 ? std::max<qint64>(base, 100) : base;
         presentation.columnWidths.append(int(w));
         total += w;
     }

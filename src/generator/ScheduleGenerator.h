@@ -163,6 +163,9 @@ public:
     // The columns share the grid's width `gridWidth`, never below 55 pixels, the date
     // column at least 100; the scroll bar is on when they do not fit.
     static GridPresentation sizeColumns(const SchedulePlan &plan, int gridWidth);
+    // The same for `columns` columns, the first a date column when `dated` (a schedule
+    // that was read back rather than made).
+    static GridPresentation sizeColumns(qint64 columns, bool dated, int gridWidth);
 
 private:
     std::function<Random()> m_randomFactory;

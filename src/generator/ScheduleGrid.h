@@ -86,6 +86,11 @@ public:
     // a whole row without a call per cell. False for a row that does not exist.
     bool readRow(qint64 row, ScheduleRow &out) const;
 
+    // Exchanges the whole table (columns, headings, rows, pool, league) with `other`'s,
+    // so a schedule read into a grid of its own replaces the shown one only once it is
+    // complete. Each grid announces its change.
+    void swapContents(ScheduleGrid &other);
+
     // Brackets a batch of changes, so a view resets once instead of after every row.
     void beginUpdate();
     void endUpdate();

@@ -64,6 +64,16 @@ public:
         return false;
     }
 
+    // The question before unsaved changes would be lost: Save, Discard or Cancel.
+    enum class SaveChoice { Save, Discard, Cancel };
+    // An implementation that cannot ask answers Cancel, so nothing is lost.
+    virtual SaveChoice askToSave(QWidget *parent, const QString &text)
+    {
+        Q_UNUSED(parent);
+        Q_UNUSED(text);
+        return SaveChoice::Cancel;
+    }
+
     // The installed implementation. Installing does not take ownership.
     static Dialogs &instance();
     static void install(Dialogs *dialogs);

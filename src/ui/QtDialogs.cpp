@@ -133,4 +133,18 @@ bool QtDialogs::confirm(QWidget *parent, const QString &text, const QString &goO
     return box.clickedButton() == goOn;
 }
 
+Dialogs::SaveChoice QtDialogs::askToSave(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(), text,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save: return SaveChoice::Save;
+    case QMessageBox::Discard: return SaveChoice::Discard;
+    default: return SaveChoice::Cancel;
+    }
+}
+
 } // namespace rotamond

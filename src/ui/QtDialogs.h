@@ -18,6 +18,7 @@ public:
     bool printDialog(QPrinter *printer, QWidget *parent) override;
     bool printDialogForPages(QPrinter *printer, QWidget *parent, int pageCount) override;
     bool confirm(QWidget *parent, const QString &text, const QString &goOnText) override;
+    SaveChoice askToSave(QWidget *parent, const QString &text) override;
 
     // The extension of the first pattern of a name filter: "csv" for "CSV (*.csv)",
     // empty when the filter names none.

@@ -87,11 +87,17 @@ frmMain::frmMain(QWidget *parent)
         field->installEventFilter(this);
     SSDBGrid1->installEventFilter(this);
     connectDateFlows();
+    watchForChanges();
 
     txtNumTeams->setFocus();
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain()
+{
+    // The off-date list empties its model while the base class deletes it, after this
+    // window's own members are gone: its signals must no longer reach the window.
+    disconnect(ssdbgrid2->model(), nullptr, this, nullptr);
+}
 
 void frmMain::buildControls()
 {
@@ -544,6 +550,11 @@ void frmMain::showEvent(QShowEvent *event)
 
 void frmMain::closeEvent(QCloseEvent *event)
 {
+    // Unsaved changes to a league file are asked about first; Cancel keeps the window.
+    if (!maybeSaveLeague()) {
+        event->ignore();
+        return;
+    }
     Close();
     QMainWindow::closeEvent(event);
 }

@@ -4,6 +4,7 @@
 #include "generator/ScheduleGenerator.h"
 #include "generator/ScheduleGrid.h"
 #include "generator/TeamNames.h"
+#include "league/LeagueDocument.h"
 #include "platform/Date.h"
 
 #include <QDateTime>
@@ -99,6 +100,23 @@ public:
     // The team names the next schedule is made with.
     const TeamNames &teamNames() const { return m_names; }
 
+    // --- league files (frmMainLeague.cpp) ---
+    // Saves to the league file that is open, or asks where when none is. False when
+    // nothing was saved (cancelled or failed; a failure has been shown).
+    bool mnuSaveLeague_Action();
+    // Asks where, then saves there.
+    bool mnuSaveLeagueAs_Action();
+    // Asks for a league file and opens it.
+    void mnuOpenLeague_Action();
+    // Opens `path`: the fields, the League menu and the schedule come from it. A file
+    // that cannot be read or is no league gets a message and changes nothing. Unsaved
+    // changes to the league open now are asked about first. False when not opened.
+    bool openLeague(const QString &path);
+    // The league file open (absolute path), empty while none is.
+    QString leaguePath() const { return m_leaguePath; }
+    // Changes since that file was saved or opened.
+    bool leagueModified() const { return m_leagueModified; }
+
     // --- start date and off dates (frmMainDates.cpp) ---
     void pickStartingDay();
     void cmdFirstWeek_Action();
@@ -155,6 +173,10 @@ private:
     // --- menus (frmMainCommands.cpp) ---
     QMenuBar *MenuBar1 = nullptr;
     QMenu *mnuFile = nullptr;
+    QAction *mnuOpenLeague = nullptr;
+    QMenu *mnuOpenRecent = nullptr;
+    QAction *mnuSaveLeague = nullptr;
+    QAction *mnuSaveLeagueAs = nullptr;
     QAction *mnuExport = nullptr;
     QAction *mnuExportCalendar = nullptr;
     QAction *mnuPrint = nullptr;
@@ -206,6 +228,21 @@ private:
     std::optional<qint64> askTeam(const QString &title, const QString &goOnText);
     void numericFieldGotFocus(QObject *field);
 
+    // League files (frmMainLeague.cpp).
+    void buildLeagueFileCommands();
+    // The window's values as a league file keeps them, and back.
+    LeagueDocument leagueDocument() const;
+    void showLeagueDocument(const LeagueDocument &document);
+    void watchForChanges();
+    void markLeagueModified();
+    void setLeagueFile(const QString &path);
+    void updateWindowTitle();
+    void fillOpenRecent();
+    // True when the window may go on (nothing unsaved, saved, or discarded).
+    bool maybeSaveLeague();
+    bool saveLeagueTo(const QString &path);
+    void rememberRecent(const QString &path, bool keep = true);
+
     ScheduleGrid m_grid;
     ScheduleModel *m_model = nullptr;
     GridPresentation m_presentation;
@@ -216,6 +253,10 @@ private:
     TeamNames m_names;
     Anchors *m_anchors = nullptr;
     bool m_opened = false;
+    QString m_leaguePath;
+    bool m_leagueModified = false;
+    // Set while a league is being put on screen: its own changes are not the user's.
+    bool m_showingLeague = false;
     // A numeric field that the mouse has just entered: it selects its text once the
     // click that placed the caret is over.
     QObject *m_selectAfterClick = nullptr;

@@ -62,6 +62,7 @@ void frmMain::buildCommands()
 
     mnuFile = MenuBar1->addMenu(QStringLiteral("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    buildLeagueFileCommands();
     mnuExport = mnuFile->addAction(QStringLiteral("Export"));
     mnuExport->setObjectName(QStringLiteral("mnuExport"));
     mnuExportCalendar = mnuFile->addAction(QStringLiteral("Export &Calendar..."));
@@ -72,7 +73,7 @@ void frmMain::buildCommands()
     mnuFile->addSeparator();
     mnuPrintTeamSheets = mnuFile->addAction(QStringLiteral("Print &Team Sheets..."));
     mnuPrintTeamSheets->setObjectName(QStringLiteral("mnuPrintTeamSheets"));
-    mnuExportTeamSheets = mnuFile->addAction(QStringLiteral("Export Team &Sheets..."));
+    mnuExportTeamSheets = mnuFile->addAction(QStringLiteral("Export Team S&heets..."));
     mnuExportTeamSheets->setObjectName(QStringLiteral("mnuExportTeamSheets"));
     mnuFile->addSeparator();
     mnuQuit = mnuFile->addAction(QStringLiteral("Quit"));
@@ -109,8 +110,9 @@ void frmMain::buildCommands()
 
     // Menu shortcuts must work while the focus is anywhere in the window.
     for (QAction *action :
-         {mnuExport, mnuExportCalendar, mnuPrint, mnuPrintTeamSheets, mnuExportTeamSheets, mnuQuit,
-          mnuTeamNames, mnuHomeAway, mnuBalanceSlots, mnuFairnessReport, mnuHelp, mnuAboutUs})
+         {mnuOpenLeague, mnuSaveLeague, mnuSaveLeagueAs, mnuExport, mnuExportCalendar, mnuPrint,
+          mnuPrintTeamSheets, mnuExportTeamSheets, mnuQuit, mnuTeamNames, mnuHomeAway,
+          mnuBalanceSlots, mnuFairnessReport, mnuHelp, mnuAboutUs})
         addAction(action);
 
     connect(mnuExport, &QAction::triggered, cmdApply, &QPushButton::animateClick);
@@ -239,6 +241,7 @@ void frmMain::mnuTeamNames_Action()
     if (Dialogs::instance().execModal(&window) != QDialog::Accepted)
         return;
     m_names = window.names();
+    markLeagueModified();
     if (Module1::myINI) {
         TeamNamesSetting stored;
         stored.names = m_names.lines();

@@ -3,6 +3,8 @@
 #include "generator/GridRows.h"
 #include "generator/ScheduleGenerator.h"
 #include "generator/ScheduleGrid.h"
+#include "league/LeagueFile.h"
+#include "platform/Date.h"
 #include "report/FairnessReport.h"
 #include "report/ReportCsv.h"
 
@@ -11,6 +13,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
@@ -463,6 +466,97 @@ private slots:
         QCOMPARE(readFile(path), expected);
         QVERIFY(expected.startsWith("team,name,games,byes,home,away,breaks,slot 1,slot 2,slot 3,"
                                     "slot 4,slot 5\n"));
+    }
+
+    // --league writes the schedule a league file holds, exactly as the same options
+    // and seed make it, in any format and in the locale asked for.
+    void league()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        ScheduleRequest request;
+        request.txtNumTeams = QStringLiteral("9");
+        request.txtNumWeeks = QStringLiteral("25");
+        request.chkShuffle = request.ChkRows = request.chkWeeks = true;
+        request.league.homeAway = true;
+        request.txtFirstWeek = Date(2026, 9, 7).ShortDate();
+        request.offDates = {Date(2026, 10, 5).ShortDate()};
+        request.dtFirstStartTime = Date(2026, 9, 7, 19, 0);
+        request.txtInterval = QStringLiteral("30");
+        ScheduleGenerator generator;
+        generator.setRandomFactory([] { return Random(3); });
+        ScheduleGrid grid;
+        QCOMPARE(generator.cmdGo_Action(request, grid).status, ScheduleOutcome::Status::Created);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("autumn.rotamond"));
+        QCOMPARE(LeagueFile::save(path, LeagueDocument(), &grid), FileSave::Result::Saved);
+        const QString same = QStringLiteral("--teams 9 --weeks 25 --shuffle-columns --shuffle-rows "
+                                            "--shuffle-repeats --home-away --seed 3 --start "
+                                            "2026-09-07 --off 2026-10-05 --first-time 19:00 "
+                                            "--interval 30 --locale de_DE");
+        // A calendar's DTSTAMP is the time of writing; everything else must match.
+        const auto withoutStamps = [](QByteArray bytes) {
+            static const QRegularExpression stamp(QStringLiteral("DTSTAMP:[^\r]*\r\n"));
+            return QString::fromUtf8(bytes).remove(stamp);
+        };
+        for (const QString &output :
+             {QStringLiteral("--format csv"), QStringLiteral("--format html"),
+              QStringLiteral("--format team-csv --team 2"),
+              QStringLiteral("--format ics --team 2 --game-length 45")}) {
+            const Run expected = runWith(same.split(u' ') + output.split(u' '));
+            QCOMPARE(expected.code, int(kExitOk));
+            const Run run = runWith(QStringList{QStringLiteral("--league"), path,
+                                                QStringLiteral("--locale"), QStringLiteral("de_DE")}
+                                    + output.split(u' '));
+            QCOMPARE(run.err, QString());
+            QCOMPARE(run.code, int(kExitOk));
+            QCOMPARE(withoutStamps(run.out), withoutStamps(expected.out));
+        }
+        const Run report = runWith(
+            QStringList{QStringLiteral("--league"), path, QStringLiteral("--report")});
+        QCOMPARE(report.code, int(kExitOk));
+        QVERIFY(report.out.startsWith("team,name,games,byes,home,away,breaks,slot 1,"));
+
+        // What does not go with a league file, and files that are no use.
+        const QString empty = dir.filePath(QStringLiteral("empty.rotamond"));
+        QCOMPARE(LeagueFile::save(empty, LeagueDocument(), nullptr), FileSave::Result::Saved);
+        const QString undated = dir.filePath(QStringLiteral("undated.rotamond"));
+        request.txtFirstWeek.clear();
+        request.offDates.clear();
+        QCOMPARE(generator.cmdGo_Action(request, grid).status, ScheduleOutcome::Status::Created);
+        QCOMPARE(LeagueFile::save(undated, LeagueDocument(), &grid), FileSave::Result::Saved);
+        const QString notLeague = dir.filePath(QStringLiteral("teams.txt"));
+        writeFile(notLeague, "Lions\nTigers\n");
+        const QList<std::pair<QStringList, QString>> refused{
+            {{QStringLiteral("--league"), path, QStringLiteral("--teams"), QStringLiteral("4")},
+             QStringLiteral("--teams cannot be combined with --league")},
+            {{QStringLiteral("--league"), path, QStringLiteral("--seed"), QStringLiteral("1")},
+             QStringLiteral("--seed cannot be combined with --league")},
+            {{QStringLiteral("--league"), QString()}, QStringLiteral("--league needs a file name")},
+            {{QStringLiteral("--league"), dir.filePath(QStringLiteral("missing.rotamond"))},
+             QStringLiteral("The league file could not be opened.")},
+            {{QStringLiteral("--league"), notLeague},
+             QStringLiteral("This file is not a Rotamond league.")},
+            {{QStringLiteral("--league"), empty}, QStringLiteral("holds no schedule")},
+            {{QStringLiteral("--league"), undated, QStringLiteral("--format"),
+              QStringLiteral("ics")},
+             QStringLiteral("has no dates: a calendar needs the date of the first week")},
+            {{QStringLiteral("--league"), path, QStringLiteral("--format"),
+              QStringLiteral("team-csv"), QStringLiteral("--team"), QStringLiteral("Pumas")},
+             QStringLiteral("unknown team 'Pumas'")},
+            {{QStringLiteral("--league"), path, QStringLiteral("--report"),
+              QStringLiteral("--format"), QStringLiteral("html")},
+             QStringLiteral("--report writes CSV")},
+        };
+        for (const auto &[arguments, message] : refused) {
+            const Run run = runWith(arguments);
+            QCOMPARE(run.code, int(kExitUsage));
+            QCOMPARE(run.out, QByteArray());
+            QVERIFY2(run.err.startsWith(QStringLiteral("rotamond-cli: "))
+                         && run.err.contains(message),
+                     qPrintable(run.err));
+        }
     }
 
     // --names: line i names team i; a team without a name, or beyond the list, shows

@@ -37,8 +37,8 @@ expect()
 }
 
 all="--teams --weeks --shuffle-columns --shuffle-rows --shuffle-repeats --home-away
---balance-slots --names --seed --start --off --first-time --interval --format --team
---game-length --output --locale --report --help --version"
+--balance-slots --names --league --seed --start --off --first-time --interval --format
+--team --game-length --output --locale --report --help --version"
 
 expect "$(tr ' ' '\n' <<<"$all")" ""
 expect "$(tr ' ' '\n' <<<"$all")" "-"
@@ -61,6 +61,7 @@ expect $"$files/league one.csv"$'\n'"$files/league two.html" --output "$files/le
 expect "$files/other.csv" --teams 4 --output "=" "$files/o"
 expect "$files/other.csv" --teams 4 --names "$files/o"
 expect $'--balance-slots' --home-away --b
+expect "$files/other.csv" --league "$files/o"
 
 if ((failures > 0)); then
     echo "$failures completion case(s) failed"

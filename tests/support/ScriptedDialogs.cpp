@@ -76,4 +76,10 @@ bool ScriptedDialogs::confirm(QWidget *, const QString &text, const QString &goO
     return !confirmAnswers.isEmpty() && confirmAnswers.takeFirst();
 }
 
+Dialogs::SaveChoice ScriptedDialogs::askToSave(QWidget *, const QString &text)
+{
+    saveQuestions.append(text);
+    return saveChoices.isEmpty() ? SaveChoice::Cancel : saveChoices.takeFirst();
+}
+
 } // namespace rotamond::testing

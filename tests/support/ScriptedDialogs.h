@@ -63,6 +63,10 @@ public:
     QList<bool> confirmAnswers;
     QList<Confirmation> confirmations;
 
+    // Answers for askToSave(), taken in order; none left answers Cancel.
+    QList<SaveChoice> saveChoices;
+    QStringList saveQuestions;
+
     QString getSaveFileName(QWidget *parent, const QString &proposedName,
                             const QString &filter) override;
     QString getOpenFileName(QWidget *parent, const QString &folder, const QString &filter) override;
@@ -73,6 +77,7 @@ public:
     bool printDialog(QPrinter *printer, QWidget *parent) override;
     bool printDialogForPages(QPrinter *printer, QWidget *parent, int pageCount) override;
     bool confirm(QWidget *parent, const QString &text, const QString &goOnText) override;
+    SaveChoice askToSave(QWidget *parent, const QString &text) override;
 };
 
 } // namespace rotamond::testing

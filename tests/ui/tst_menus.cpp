@@ -87,9 +87,11 @@ private slots:
         QCOMPARE(ui.mnuHelpMain->title(), QStringLiteral("&Help"));
         QCOMPARE(texts(ui.mnuFile),
                  (QStringList{
-                     QStringLiteral("Export"), QStringLiteral("Export &Calendar..."),
+                     QStringLiteral("&Open League..."), QStringLiteral("Open &Recent"),
+                     QStringLiteral("&Save League..."), QStringLiteral("Save League &As..."),
+                     QString(), QStringLiteral("Export"), QStringLiteral("Export &Calendar..."),
                      QStringLiteral("Print"), QString(), QStringLiteral("Print &Team Sheets..."),
-                     QStringLiteral("Export Team &Sheets..."), QString(), QStringLiteral("Quit")}));
+                     QStringLiteral("Export Team S&heets..."), QString(), QStringLiteral("Quit")}));
         QCOMPARE(texts(ui.mnuHelpMain),
                  (QStringList{QStringLiteral("Help"), QStringLiteral("About")}));
         // Separators between the list, the options and the report.

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "league/LeagueDocument.h"
+#include "platform/FileSave.h"
+
+#include <QByteArray>
+#include <QString>
+
+class QIODevice;
+
+namespace rotamond {
+
+class ScheduleGrid;
+
+// League files (.rotamond): JSON that says it is a Rotamond league and which version of
+// the format it is written in, holding a LeagueDocument and the schedule on screen as
+// the grid keeps it. The grid's column orders and rows are stored as zlib-compressed
+// binary blocks in base64, so the largest schedule stays a fraction of its CSV, and
+// comes back exactly, shuffles and all, without being drawn again.
+//
+// Reading checks everything before anything is handed back: a file from a newer
+// version, a damaged file or one that is not a league gets a message and leaves the
+// caller's document and grid as they were.
+class LeagueFile
+{
+public:
+    // The version this program writes; it reads this one and every older one.
+    static constexpr int kVersion = 1;
+    static const QString kFormatName; // the marker: "rotamond-league"
+    static const QString kExtension;  // "rotamond", without the dot
+    static const QString kNameFilter; // for file dialogs
+
+    // More than the largest schedule needs: anything bigger is refused unread.
+    static constexpr qint64 kMaxFileBytes = qint64(1) << 30;
+
+    enum class Status {
+        Opened,
+        CannotRead, // the file could not be opened or read
+        NotLeague,  // empty, not JSON, or JSON that is not a Rotamond league
+        Newer,      // written by a newer version of the format
+        Damaged,    // a league file whose content is cut short or out of range
+    };
+    struct ReadResult
+    {
+        Status status = Status::Opened;
+        QString message; // for the user; empty when opened
+        QString details; // what exactly is wrong, or the system's reason
+
+        bool ok() const { return status == Status::Opened; }
+    };
+
+    // Writes the file's bytes to `device`, the big blocks one at a time as they are
+    // made. `schedule` may be null (no schedule made yet). False, with the device's
+    // reason in `error`, when the bytes did not all reach it.
+    static bool write(QIODevice &device, const LeagueDocument &document,
+                      const ScheduleGrid *schedule, QString *error = nullptr);
+    // The same bytes in memory.
+    static QByteArray toJson(const LeagueDocument &document, const ScheduleGrid *schedule);
+    // Writes through FileSave: an earlier file is replaced only by a complete one.
+    static FileSave::Result save(const QString &path, const LeagueDocument &document,
+                                 const ScheduleGrid *schedule, QString *error = nullptr);
+
+    // Reads a league. Once it is all read and checked, `document` gets its fields and
+    // `schedule` its grid (emptied, with `hasSchedule` false, when the file holds none);
+    // on any failure the three are left as they were.
+    static ReadResult fromJson(QByteArray bytes, LeagueDocument &document, ScheduleGrid &schedule,
+                               bool &hasSchedule);
+    static ReadResult read(const QString &path, LeagueDocument &document, ScheduleGrid &schedule,
+                           bool &hasSchedule);
+};
+
+} // namespace rotamond

@@ -1,0 +1,325 @@
+// The main window's league files: Save, Open and Open Recent in the File menu, the
+// window title that names the file, and the question before unsaved changes are lost.
+
+#include "ui/frmMain.h"
+
+#include "league/LeagueFile.h"
+#include "platform/DateText.h"
+#include "platform/Dialogs.h"
+#include "prefs/ExportFolderSetting.h"
+#include "prefs/RecentLeaguesSetting.h"
+#include "prefs/iniClass.h"
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTimeEdit>
+
+using namespace Qt::StringLiterals;
+
+namespace rotamond {
+namespace {
+
+const QString kTitle = u"Create A Schedule"_s;
+const QString kDefaultName = u"league.rotamond"_s;
+
+class BusyCursor
+{
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+};
+
+RecentLeaguesSetting recentLeagues()
+{
+    RecentLeaguesSetting recent;
+    if (Module1::myINI)
+        recent.load(*Module1::myINI);
+    return recent;
+}
+
+} // namespace
+
+void frmMain::buildLeagueFileCommands()
+{
+    mnuOpenLeague = mnuFile->addAction(u"&Open League..."_s);
+    mnuOpenLeague->setObjectName(u"mnuOpenLeague"_s);
+    mnuOpenLeague->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnuOpenRecent = mnuFile->addMenu(u"Open &Recent"_s);
+    mnuOpenRecent->setObjectName(u"mnuOpenRecent"_s);
+    mnuSaveLeague = mnuFile->addAction(u"&Save League..."_s);
+    mnuSaveLeague->setObjectName(u"mnuSaveLeague"_s);
+    mnuSaveLeague->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    mnuSaveLeagueAs = mnuFile->addAction(u"Save League &As..."_s);
+    mnuSaveLeagueAs->setObjectName(u"mnuSaveLeagueAs"_s);
+    mnuSaveLeagueAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    mnuFile->addSeparator();
+
+    connect(mnuOpenLeague, &QAction::triggered, this, &frmMain::mnuOpenLeague_Action);
+    connect(mnuSaveLeague, &QAction::triggered, this, &frmMain::mnuSaveLeague_Action);
+    connect(mnuSaveLeagueAs, &QAction::triggered, this, &frmMain::mnuSaveLeagueAs_Action);
+    // Read when the menu opens, so files saved by another window of the program show.
+    connect(mnuFile, &QMenu::aboutToShow, this, &frmMain::fillOpenRecent);
+    fillOpenRecent();
+}
+
+void frmMain::watchForChanges()
+{
+    for (QLineEdit *field : {txtNumTeams, txtNumWeeks, txtFirstWeek, txtInterval})
+        connect(field, &QLineEdit::textChanged, this, &frmMain::markLeagueModified);
+    for (QCheckBox *box : {chkShuffle, chkWeeks, ChkRows})
+        connect(box, &QCheckBox::toggled, this, &frmMain::markLeagueModified);
+    connect(dtStartTime, &QTimeEdit::timeChanged, this, &frmMain::markLeagueModified);
+    QAbstractItemModel *offDates = ssdbgrid2->model();
+    connect(offDates, &QAbstractItemModel::rowsInserted, this, &frmMain::markLeagueModified);
+    connect(offDates, &QAbstractItemModel::rowsRemoved, this, &frmMain::markLeagueModified);
+    connect(offDates, &QAbstractItemModel::modelReset, this, &frmMain::markLeagueModified);
+    for (QAction *option : {mnuHomeAway, mnuBalanceSlots})
+        connect(option, &QAction::triggered, this, &frmMain::markLeagueModified);
+    connect(this, &frmMain::scheduleCreated, this, &frmMain::markLeagueModified);
+}
+
+void frmMain::markLeagueModified()
+{
+    if (m_showingLeague || m_leagueModified)
+        return;
+    m_leagueModified = true;
+    updateWindowTitle();
+}
+
+void frmMain::updateWindowTitle()
+{
+    if (m_leaguePath.isEmpty()) {
+        setWindowTitle(kTitle);
+        setWindowModified(false);
+        return;
+    }
+    // "[*]" is where the window system shows that there are unsaved changes; one in the
+    // file's name is doubled, which shows it as it is.
+    QString name = QFileInfo(m_leaguePath).fileName();
+    name.replace(u"[*]"_s, u"[*][*]"_s);
+    setWindowTitle(kTitle + u" - "_s + name + u"[*]"_s);
+    setWindowModified(m_leagueModified);
+}
+
+void frmMain::setLeagueFile(const QString &path)
+{
+    m_leaguePath = path;
+    m_leagueModified = false;
+    updateWindowTitle();
+    rememberRecent(path);
+}
+
+void frmMain::rememberRecent(const QString &path, bool keep)
+{
+    if (!Module1::myINI)
+        return;
+    RecentLeaguesSetting recent = recentLeagues();
+    const QStringList before = recent.files;
+    if (keep)
+        recent.add(path);
+    else
+        recent.remove(path);
+    if (recent.files != before)
+        recent.save(*Module1::myINI);
+}
+
+void frmMain::fillOpenRecent()
+{
+    mnuOpenRecent->clear();
+    const QStringList files = recentLeagues().files;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString path = files.at(i);
+        // "&" would otherwise mark a mnemonic inside the path.
+        QString shown = QDir::toNativeSeparators(path);
+        shown.replace(u'&', u"&&"_s);
+        QAction *item = mnuOpenRecent->addAction(u"&%1 %2"_s.arg(i + 1).arg(shown));
+        connect(item, &QAction::triggered, this, [this, path] { openLeague(path); });
+    }
+    if (!files.isEmpty()) {
+        mnuOpenRecent->addSeparator();
+        QAction *clear = mnuOpenRecent->addAction(u"&Clear Menu"_s);
+        connect(clear, &QAction::triggered, this, [] {
+            if (Module1::myINI)
+                RecentLeaguesSetting().save(*Module1::myINI);
+        });
+    }
+    mnuOpenRecent->menuAction()->setEnabled(!files.isEmpty());
+}
+
+LeagueDocument frmMain::leagueDocument() const
+{
+    LeagueDocument d;
+    d.teams = txtNumTeams->text();
+    d.weeks = txtNumWeeks->text();
+    d.shuffleColumns = chkShuffle->isChecked();
+    d.shuffleRows = ChkRows->isChecked();
+    d.shuffleRepeatingWeeks = chkWeeks->isChecked();
+    qint64 day = 0;
+    // Both are short date texts of this locale, made by the date dialog; one that no
+    // longer reads as a date could not take effect either.
+    if (DateText::parseShortDate(txtFirstWeek->text(), day))
+        d.startDay = day;
+    for (const QString &off : offDates()) {
+        if (DateText::parseShortDate(off, day))
+            d.offDays.append(day);
+    }
+    if (dtFirstStartTime)
+        d.firstStartTime = dtFirstStartTime->TotalSeconds() - dtFirstStartTime->dayNumber() * 86400;
+    d.interval = txtInterval->text();
+    d.options.homeAway = mnuHomeAway->isChecked();
+    d.options.balanceSlots = mnuBalanceSlots->isChecked();
+    d.names = m_names;
+    return d;
+}
+
+void frmMain::showLeagueDocument(const LeagueDocument &d)
+{
+    txtNumTeams->setText(d.teams);
+    txtNumWeeks->setText(d.weeks);
+    chkShuffle->setChecked(d.shuffleColumns);
+    ChkRows->setChecked(d.shuffleRows);
+    chkWeeks->setChecked(d.shuffleRepeatingWeeks);
+    txtFirstWeek->setText(d.startDay ? DateText::shortDate(*d.startDay) : QString());
+    ssdbgrid2->clear();
+    for (qint64 day : d.offDays)
+        ssdbgrid2->addItem(DateText::shortDate(day));
+    if (d.firstStartTime) {
+        QDateTime shown = dtStartTime->dateTime();
+        shown.setTime(QTime::fromMSecsSinceStartOfDay(int(*d.firstStartTime * 1000)));
+        dtStartTime->setDateTime(shown);
+        dtStartTime_DateChanged(dtStartTime->dateTime());
+    }
+    txtInterval->setText(d.interval);
+    mnuHomeAway->setChecked(d.options.homeAway);
+    mnuBalanceSlots->setChecked(d.options.balanceSlots);
+    m_names = d.names;
+}
+
+bool frmMain::saveLeagueTo(const QString &path)
+{
+    QString reason;
+    FileSave::Result result;
+    {
+        BusyCursor busy;
+        result = LeagueFile::save(path, leagueDocument(), cmdApply->isEnabled() ? &m_grid : nullptr,
+                                  &reason);
+    }
+    if (result != FileSave::Result::Saved) {
+        Dialogs::instance().messageWithDetails(this, u"The league could not be saved."_s,
+                                               QDir::toNativeSeparators(path) + u'\n' + reason);
+        return false;
+    }
+    setLeagueFile(QFileInfo(path).absoluteFilePath());
+    return true;
+}
+
+bool frmMain::mnuSaveLeague_Action()
+{
+    if (m_leaguePath.isEmpty())
+        return mnuSaveLeagueAs_Action();
+    return saveLeagueTo(m_leaguePath);
+}
+
+bool frmMain::mnuSaveLeagueAs_Action()
+{
+    QString proposed = m_leaguePath;
+    if (proposed.isEmpty()) {
+        const QStringList recent = recentLeagues().files;
+        const QString folder = !recent.isEmpty() && QFileInfo(recent.first()).absoluteDir().exists()
+                                   ? QFileInfo(recent.first()).absolutePath()
+                                   : ExportFolderSetting().startFolder();
+        proposed = folder + u'/' + kDefaultName;
+    }
+    const QString path = Dialogs::instance().getSaveFileName(this, proposed,
+                                                             LeagueFile::kNameFilter);
+    if (path.isEmpty())
+        return false;
+    return saveLeagueTo(path);
+}
+
+void frmMain::mnuOpenLeague_Action()
+{
+    QString folder;
+    if (!m_leaguePath.isEmpty()) {
+        folder = QFileInfo(m_leaguePath).absolutePath();
+    } else {
+        const QStringList recent = recentLeagues().files;
+        folder = !recent.isEmpty() ? QFileInfo(recent.first()).absolutePath()
+                                   : ExportFolderSetting().startFolder();
+    }
+    const QString path = Dialogs::instance().getOpenFileName(
+        this, folder, LeagueFile::kNameFilter + u";;All Files (*)"_s);
+    if (!path.isEmpty())
+        openLeague(path);
+}
+
+bool frmMain::openLeague(const QString &path)
+{
+    if (!maybeSaveLeague())
+        return false;
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    LeagueDocument document;
+    ScheduleGrid schedule;
+    bool hasSchedule = false;
+    LeagueFile::ReadResult result;
+    {
+        BusyCursor busy;
+        result = LeagueFile::read(absolute, document, schedule, hasSchedule);
+    }
+    if (!result.ok()) {
+        Dialogs::instance().messageWithDetails(
+            this, result.message, QDir::toNativeSeparators(absolute) + u'\n' + result.details);
+        // A file that is gone leaves the recent list.
+        if (!QFileInfo::exists(absolute))
+            rememberRecent(absolute, false);
+        return false;
+    }
+
+    m_showingLeague = true;
+    showLeagueDocument(document);
+    // The columns are sized as a generation sizes them, before the grid announces its
+    // new rows (the window fits the columns then).
+    if (hasSchedule) {
+        const bool dated = schedule.ColumnCount() == schedule.league().N / 2 + 1;
+        m_presentation = ScheduleGenerator::sizeColumns(schedule.ColumnCount(), dated,
+                                                        SSDBGrid1->width());
+    } else {
+        m_presentation = GridPresentation();
+        m_presentation.width = SSDBGrid1->width();
+    }
+    m_grid.swapContents(schedule);
+    cmdApply->setEnabled(hasSchedule);
+    SSDBGrid1->scrollToTop();
+    SSDBGrid1->horizontalScrollBar()->setValue(SSDBGrid1->horizontalScrollBar()->minimum());
+    m_showingLeague = false;
+    setLeagueFile(absolute);
+    return true;
+}
+
+bool frmMain::maybeSaveLeague()
+{
+    if (m_leaguePath.isEmpty() || !m_leagueModified)
+        return true;
+    const QString question = u"Do you want to save the changes to the league \"%1\"?"_s.arg(
+        QFileInfo(m_leaguePath).fileName());
+    switch (Dialogs::instance().askToSave(this, question)) {
+    case Dialogs::SaveChoice::Save: return mnuSaveLeague_Action();
+    case Dialogs::SaveChoice::Discard: return true;
+    case Dialogs::SaveChoice::Cancel: break;
+    }
+    return false;
+}
+
+} // namespace rotamond

@@ -1,0 +1,374 @@
+// League files: a schedule saved and read back is the same cell for cell, and every
+// kind of broken file is refused without touching what the caller holds.
+#include "GridTexts.h"
+#include "generator/ScheduleGenerator.h"
+#include "generator/ScheduleGrid.h"
+#include "league/LeagueFile.h"
+#include "platform/Date.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include <functional>
+
+using namespace rotamond;
+using namespace Qt::StringLiterals;
+using rotamond::testing::cells;
+
+namespace {
+
+struct Made
+{
+    ScheduleRequest request;
+    LeagueDocument document;
+};
+
+// A request and the window's document that describe it.
+Made made(qint64 teams, qint64 weeks, bool dated, bool shuffled, LeagueOptions options,
+          const QStringList &names)
+{
+    Made m;
+    ScheduleRequest &r = m.request;
+    r.txtNumTeams = QString::number(teams);
+    r.txtNumWeeks = QString::number(weeks);
+    r.chkShuffle = r.ChkRows = r.chkWeeks = shuffled;
+    r.league = options;
+    r.names = TeamNames(names);
+    LeagueDocument &d = m.document;
+    d.teams = r.txtNumTeams;
+    d.weeks = r.txtNumWeeks;
+    d.shuffleColumns = d.shuffleRows = d.shuffleRepeatingWeeks = shuffled;
+    d.options = options;
+    d.names = r.names;
+    d.interval = u"25"_s;
+    d.firstStartTime = 19 * 3600 + 30 * 60;
+    if (dated) {
+        const Date start(2026, 1, 5);
+        const Date off(2026, 1, 19);
+        r.txtFirstWeek = start.ShortDate();
+        r.offDates = {off.ShortDate()};
+        r.txtInterval = d.interval;
+        r.dtFirstStartTime = Date(2026, 1, 5, 19, 30);
+        d.startDay = start.dayNumber();
+        d.offDays = {off.dayNumber()};
+    }
+    return m;
+}
+
+void generate(const ScheduleRequest &r, ScheduleGrid &grid, quint64 seed = 7)
+{
+    ScheduleGenerator gen;
+    gen.setRandomFactory([seed] { return Random(seed); });
+    QCOMPARE(gen.cmdGo_Action(r, grid).status, ScheduleOutcome::Status::Created);
+}
+
+void compareGrids(const ScheduleGrid &read, const ScheduleGrid &saved)
+{
+    QCOMPARE(read.ColumnCount(), saved.ColumnCount());
+    QCOMPARE(read.HasHeading(), saved.HasHeading());
+    QCOMPARE(read.RowCount(), saved.RowCount());
+    for (int c = 0; c < saved.ColumnCount(); ++c)
+        QCOMPARE(read.Heading(c), saved.Heading(c));
+    for (qint64 row = 0; row < saved.RowCount(); ++row)
+        QCOMPARE(cells(read, row), cells(saved, row));
+    QCOMPARE(read.league().teams, saved.league().teams);
+    QCOMPARE(read.league().N, saved.league().N);
+    QCOMPARE(read.league().added, saved.league().added);
+    QVERIFY(read.league().options == saved.league().options);
+    QVERIFY(read.league().names == saved.league().names);
+    QCOMPARE(read.league().dated, saved.league().dated);
+    QCOMPARE(read.league().firstMinute, saved.league().firstMinute);
+    QCOMPARE(read.league().interval, saved.league().interval);
+}
+
+QByteArray block(const QByteArray &raw)
+{
+    return qCompress(raw, 1).toBase64();
+}
+
+QByteArray rowBytes(std::initializer_list<std::pair<quint32, qint32>> rows)
+{
+    QByteArray raw;
+    for (const auto &[ref, step] : rows) {
+        char bytes[8];
+        qToLittleEndian(ref, bytes);
+        qToLittleEndian(step, bytes + 4);
+        raw.append(bytes, 8);
+    }
+    return raw;
+}
+
+// A round of 4 teams as the file keeps it (the first round, so no difference is taken):
+// the first team of each of the 2 games, then the partner of teams 0 to 4.
+QByteArray roundBytes(std::initializer_list<quint16> values)
+{
+    QByteArray raw;
+    for (const quint16 value : values) {
+        char bytes[2];
+        qToLittleEndian(value, bytes);
+        raw.append(bytes, 2);
+    }
+    return raw;
+}
+
+// A small dated, shuffled league of 4 teams, as a JSON object to break.
+QJsonObject smallLeague()
+{
+    const Made m = made(4, 4, true, true, {}, {});
+    ScheduleGrid grid;
+    generate(m.request, grid);
+    return QJsonDocument::fromJson(LeagueFile::toJson(m.document, &grid)).object();
+}
+
+QByteArray edited(const std::function<void(QJsonObject &root, QJsonObject &schedule)> &edit)
+{
+    QJsonObject root = smallLeague();
+    QJsonObject schedule = root[u"schedule"_s].toObject();
+    edit(root, schedule);
+    if (!schedule.isEmpty())
+        root[u"schedule"_s] = schedule;
+    return QJsonDocument(root).toJson();
+}
+
+void setBlocks(QJsonObject &schedule, const QString &key, qint64 count, const QByteArray &raw)
+{
+    schedule[key] = QJsonObject{{u"count"_s, count},
+                                {u"blocks"_s, QJsonArray{QString::fromLatin1(block(raw))}}};
+}
+
+} // namespace
+
+class tst_LeagueFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void roundTrip_data();
+    void roundTrip();
+    void withoutSchedule();
+    void throughTheDisk();
+    void brokenFiles_data();
+    void brokenFiles();
+};
+
+void tst_LeagueFile::roundTrip_data()
+{
+    QTest::addColumn<qint64>("teams");
+    QTest::addColumn<qint64>("weeks");
+    QTest::addColumn<bool>("dated");
+    QTest::addColumn<bool>("shuffled");
+    QTest::addColumn<bool>("homeAway");
+    QTest::addColumn<bool>("balanceSlots");
+    QTest::addColumn<QStringList>("names");
+
+    const QStringList names{u"Lions"_s, u"Tigers, \"the\""_s, QString(), u"Bären"_s, u"Owls"_s};
+    QTest::newRow("dated, shuffled, named, home and away")
+        << qint64(6) << qint64(23) << true << true << true << false << names;
+    QTest::newRow("odd count, balanced slots, repeat shuffles")
+        << qint64(9) << qint64(30) << false << true << false << true << names;
+    QTest::newRow("both options, dated, more weeks than rounds")
+        << qint64(10) << qint64(40) << true << true << true << true << QStringList();
+    QTest::newRow("plain, one team")
+        << qint64(1) << qint64(3) << false << false << false << false << QStringList();
+}
+
+void tst_LeagueFile::roundTrip()
+{
+    QFETCH(qint64, teams);
+    QFETCH(qint64, weeks);
+    QFETCH(bool, dated);
+    QFETCH(bool, shuffled);
+    QFETCH(bool, homeAway);
+    QFETCH(bool, balanceSlots);
+    QFETCH(QStringList, names);
+
+    const Made m = made(teams, weeks, dated, shuffled, {balanceSlots, homeAway}, names);
+    ScheduleGrid saved;
+    generate(m.request, saved);
+    const QByteArray bytes = LeagueFile::toJson(m.document, &saved);
+
+    LeagueDocument document;
+    ScheduleGrid read;
+    bool hasSchedule = false;
+    const LeagueFile::ReadResult result = LeagueFile::fromJson(bytes, document, read, hasSchedule);
+    QVERIFY2(result.ok(), qPrintable(result.details));
+    QVERIFY(hasSchedule);
+    QVERIFY(document == m.document);
+    compareGrids(read, saved);
+    // The first week's date, the off date skipped, and the time row are kept.
+    if (dated) {
+        QCOMPARE(read.Cell(0, 1), u"7:30 PM"_s);
+        QCOMPARE(read.Cell(1, 0), u"1/5/2026"_s);
+        QCOMPARE(read.Cell(3, 0), u"1/26/2026"_s);
+    }
+    // Saving what was read gives the same bytes: nothing was drawn again.
+    QCOMPARE(LeagueFile::toJson(document, &read), bytes);
+
+    // Another locale shows the same days in its own format.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    ScheduleGrid inGerman;
+    QVERIFY(LeagueFile::fromJson(bytes, document, inGerman, hasSchedule).ok());
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    if (dated)
+        QCOMPARE(inGerman.Cell(1, 0), u"05.01.2026"_s);
+}
+
+void tst_LeagueFile::withoutSchedule()
+{
+    Made m = made(5, 5, true, false, {true, true}, {u"A"_s});
+    ScheduleGrid grid;
+    generate(m.request, grid);
+    bool hasSchedule = true;
+    QVERIFY(
+        LeagueFile::fromJson(LeagueFile::toJson(m.document, nullptr), m.document, grid, hasSchedule)
+            .ok());
+    QVERIFY(!hasSchedule);
+    QCOMPARE(grid.RowCount(), 0);
+}
+
+void tst_LeagueFile::throughTheDisk()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"league.rotamond"_s);
+    const Made m = made(12, 15, true, true, {false, true}, {u"Lions"_s});
+    ScheduleGrid saved;
+    generate(m.request, saved);
+    QCOMPARE(LeagueFile::save(path, m.document, &saved), FileSave::Result::Saved);
+
+    LeagueDocument document;
+    ScheduleGrid read;
+    bool hasSchedule = false;
+    QVERIFY(LeagueFile::read(path, document, read, hasSchedule).ok());
+    compareGrids(read, saved);
+
+    QCOMPARE(
+        LeagueFile::read(dir.filePath(u"missing.rotamond"_s), document, read, hasSchedule).status,
+        LeagueFile::Status::CannotRead);
+    QCOMPARE(LeagueFile::read(dir.path(), document, read, hasSchedule).status,
+             LeagueFile::Status::CannotRead);
+}
+
+void tst_LeagueFile::brokenFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<LeagueFile::Status>("status");
+    using S = LeagueFile::Status;
+
+    const QByteArray good = QJsonDocument(smallLeague()).toJson();
+    QTest::newRow("empty") << QByteArray() << S::NotLeague;
+    QTest::newRow("not JSON") << QByteArray("Teams,Weeks\n6,6\n") << S::NotLeague;
+    QTest::newRow("JSON array") << QByteArray("[1, 2]") << S::NotLeague;
+    QTest::newRow("JSON, another format")
+        << QByteArray(R"({"format": "something-else", "version": 1})") << S::NotLeague;
+    QTest::newRow("truncated") << good.left(good.size() / 2) << S::Damaged;
+    QTest::newRow("newer version") << edited([](QJsonObject &root, QJsonObject &) {
+        root[u"version"_s] = 2;
+        root.remove(u"window"_s);
+    }) << S::Newer;
+    QTest::newRow("version not a number")
+        << edited([](QJsonObject &root, QJsonObject &) { root[u"version"_s] = u"1"_s; })
+        << S::Damaged;
+    QTest::newRow("no window") << edited([](QJsonObject &root, QJsonObject &) {
+        root.remove(u"window"_s);
+    }) << S::Damaged;
+    QTest::newRow("bad start date") << edited([](QJsonObject &root, QJsonObject &) {
+        QJsonObject window = root[u"window"_s].toObject();
+        window[u"startDate"_s] = u"2026-02-30"_s;
+        root[u"window"_s] = window;
+    }) << S::Damaged;
+    QTest::newRow("off date not a text") << edited([](QJsonObject &root, QJsonObject &) {
+        QJsonObject window = root[u"window"_s].toObject();
+        window[u"offDates"_s] = QJsonArray{20260119};
+        root[u"window"_s] = window;
+    }) << S::Damaged;
+    QTest::newRow("shuffle not a flag") << edited([](QJsonObject &root, QJsonObject &) {
+        QJsonObject window = root[u"window"_s].toObject();
+        window[u"shuffleRows"_s] = 1;
+        root[u"window"_s] = window;
+    }) << S::Damaged;
+    for (const double teams : {0.0, 9999.0, 2.5}) {
+        QTest::addRow("teams %g", teams)
+            << edited([teams](QJsonObject &, QJsonObject &s) { s[u"teams"_s] = teams; })
+            << S::Damaged;
+    }
+    QTest::newRow("columns do not fit the teams")
+        << edited([](QJsonObject &, QJsonObject &s) { s[u"columns"_s] = 2; }) << S::Damaged;
+    QTest::newRow("a heading missing") << edited([](QJsonObject &, QJsonObject &s) {
+        QJsonArray headings = s[u"headings"_s].toArray();
+        headings.removeLast();
+        s[u"headings"_s] = headings;
+    }) << S::Damaged;
+    QTest::newRow("time row cut short") << edited([](QJsonObject &, QJsonObject &s) {
+        s[u"textRows"_s] = QJsonArray{QJsonArray{u""_s, u"7:30 PM"_s}};
+    }) << S::Damaged;
+    // Four teams: a round is two games of teams 1 to 4.
+    QTest::newRow("order repeats a team") << edited([](QJsonObject &, QJsonObject &s) {
+        setBlocks(s, u"orders"_s, 1, QByteArray::fromHex("0100040002000100"));
+    }) << S::Damaged;
+    QTest::newRow("order names team 5") << edited([](QJsonObject &, QJsonObject &s) {
+        setBlocks(s, u"orders"_s, 1, QByteArray::fromHex("0100050002000300"));
+    }) << S::Damaged;
+    QTest::newRow("order has the bye of an odd count") << edited([](QJsonObject &, QJsonObject &s) {
+        setBlocks(s, u"orders"_s, 1, QByteArray::fromHex("0100000002000300"));
+    }) << S::Damaged;
+    QTest::newRow("fewer orders than counted") << edited([](QJsonObject &, QJsonObject &s) {
+        setBlocks(s, u"orders"_s, 4, QByteArray::fromHex("0100040002000300"));
+    }) << S::Damaged;
+    QTest::newRow("block not base64") << edited([](QJsonObject &, QJsonObject &s) {
+        s[u"orders"_s] = QJsonObject{{u"count"_s, 1}, {u"blocks"_s, QJsonArray{u"%%%%"_s}}};
+    }) << S::Damaged;
+    QTest::newRow("block claims to unpack to 4 GB") << edited([](QJsonObject &, QJsonObject &s) {
+        QByteArray packed = qCompress(roundBytes({1, 2, 0, 4, 3, 2, 1}));
+        qToBigEndian<quint32>(0xffffffffu, packed.data());
+        s[u"orders"_s] = QJsonObject{
+            {u"count"_s, 1}, {u"blocks"_s, QJsonArray{QString::fromLatin1(packed.toBase64())}}};
+    }) << S::Damaged;
+    QTest::newRow("row shows a missing round") << edited([](QJsonObject &, QJsonObject &s) {
+        setBlocks(s, u"rows"_s, 2, rowBytes({{0xffffffffu, 0}, {99, 20000}}));
+    }) << S::Damaged;
+    QTest::newRow("date beyond year 9999") << edited([](QJsonObject &, QJsonObject &s) {
+        setBlocks(s, u"rows"_s, 2, rowBytes({{0xffffffffu, 0}, {0, 2147483647}}));
+    }) << S::Damaged;
+    QTest::newRow("text row missing") << edited([](QJsonObject &, QJsonObject &s) {
+        setBlocks(s, u"rows"_s, 2, rowBytes({{0xffffffffu, 0}, {0xffffffffu, 0}}));
+    }) << S::Damaged;
+    QTest::newRow("rows counted beyond the cell limit")
+        << edited([](QJsonObject &, QJsonObject &s) {
+               setBlocks(s, u"rows"_s, 30'000'000, rowBytes({{0, 20000}}));
+           })
+        << S::Damaged;
+}
+
+void tst_LeagueFile::brokenFiles()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(LeagueFile::Status, status);
+
+    // What the caller holds before: a league of its own, which must survive.
+    const Made before = made(7, 9, true, true, {true, false}, {u"Keep"_s});
+    ScheduleGrid grid;
+    generate(before.request, grid);
+    ScheduleGrid copy;
+    generate(before.request, copy);
+    LeagueDocument document = before.document;
+    bool hasSchedule = true;
+
+    const LeagueFile::ReadResult result = LeagueFile::fromJson(bytes, document, grid, hasSchedule);
+    QCOMPARE(result.status, status);
+    // The one sound edit shows that the others fail for what they break.
+    if (status == LeagueFile::Status::Opened)
+        return;
+    QVERIFY(!result.message.isEmpty());
+    QVERIFY(hasSchedule);
+    QVERIFY(document == before.document);
+    compareGrids(grid, copy);
+}
+
+QTEST_GUILESS_MAIN(tst_LeagueFile)
+#include "tst_LeagueFile.moc"

@@ -1,0 +1,318 @@
+// League files through the main window: saved, closed and opened again with the same
+// grid, the title that names the file, the question before unsaved changes are lost,
+// Open Recent, and a broken file that changes nothing.
+#include "league/LeagueFile.h"
+#include "platform/Date.h"
+#include "prefs/RecentLeaguesSetting.h"
+#include "prefs/iniClass.h"
+#include "ui/frmMain.h"
+
+#include "GridTexts.h"
+#include "MainWindowControls.h"
+#include "OpenWindow.h"
+#include "ScriptedDialogs.h"
+#include "TestFiles.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace rotamond;
+using rotamond::testing::cells;
+using rotamond::testing::MainWindowControls;
+using rotamond::testing::readFile;
+using rotamond::testing::ScriptedDialogs;
+using rotamond::testing::writeFile;
+
+namespace {
+
+QList<QStringList> gridTexts(frmMain &w)
+{
+    QList<QStringList> rows;
+    for (qint64 row = 0; row < w.grid().RowCount(); ++row)
+        rows.append(cells(w.grid(), row));
+    return rows;
+}
+
+QAction *action(const QMenu *menu, const QString &name)
+{
+    for (QAction *a : menu->actions()) {
+        if (a->objectName() == name)
+            return a;
+    }
+    qFatal("no menu item %s", qPrintable(name));
+}
+
+} // namespace
+
+class tst_frmMainLeague : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    static std::unique_ptr<frmMain> openWindow() { return testing::openWindow<frmMain>(); }
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    // A dated, shuffled, named league with home and away, its schedule created.
+    static void makeLeague(frmMain &w)
+    {
+        const MainWindowControls ui(w);
+        ui.txtNumTeams->setText(u"7"_s);
+        ui.txtNumWeeks->setText(u"15"_s);
+        ui.chkShuffle->setChecked(true);
+        ui.ChkRows->setChecked(true);
+        ui.chkWeeks->setChecked(true);
+        ui.txtFirstWeek->setText(Date(2026, 3, 2).ShortDate());
+        ui.ssdbgrid2->addItem(Date(2026, 3, 16).ShortDate());
+        ui.txtInterval->setText(u"45"_s);
+        ui.mnuHomeAway->trigger();
+        QTest::mouseClick(ui.cmdGo, Qt::LeftButton);
+        QVERIFY(ui.cmdApply->isEnabled());
+    }
+
+    QStringList recentFiles() const
+    {
+        RecentLeaguesSetting recent;
+        recent.load(*Module1::myINI);
+        return recent.files;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QVERIFY(m_dir.isValid());
+    }
+
+    void init()
+    {
+        QFile::remove(path(u"settings.ini"_s));
+        Module1::myINI = std::make_unique<iniClass>(path(u"settings.ini"_s));
+    }
+
+    void cleanup() { Module1::myINI.reset(); }
+
+    void menu()
+    {
+        auto w = openWindow();
+        const MainWindowControls ui(*w);
+        QStringList texts;
+        for (const QAction *a : ui.mnuFile->actions())
+            texts.append(a->text());
+        QCOMPARE(texts.mid(0, 5),
+                 (QStringList{u"&Open League..."_s, u"Open &Recent"_s, u"&Save League..."_s,
+                              u"Save League &As..."_s, QString()}));
+        QCOMPARE(action(ui.mnuFile, u"mnuSaveLeague"_s)->shortcut(),
+                 QKeySequence(Qt::CTRL | Qt::Key_S));
+        QCOMPARE(action(ui.mnuFile, u"mnuOpenLeague"_s)->shortcut(),
+                 QKeySequence(Qt::CTRL | Qt::Key_O));
+        // Nothing saved or opened yet: nothing to list.
+        QVERIFY(!ui.mnuFile->actions().at(1)->isEnabled());
+        QCOMPARE(w->windowTitle(), u"Create A Schedule"_s);
+    }
+
+    // The whole road: saved, the window closed, a new one opens the file and shows the
+    // same grid, fields and options, and exports the same bytes.
+    void saveCloseAndOpen()
+    {
+        ScriptedDialogs dialogs;
+        const QString league = path(u"spring.rotamond"_s);
+        QFile::remove(league);
+        QList<QStringList> shown;
+        QByteArray exported;
+        {
+            auto w = openWindow();
+            makeLeague(*w);
+            dialogs.saveAnswers = {league};
+            QVERIFY(w->mnuSaveLeague_Action());
+            QCOMPARE(dialogs.saveRequests.last().filter, LeagueFile::kNameFilter);
+            QCOMPARE(w->windowTitle(), u"Create A Schedule - spring.rotamond[*]"_s);
+            QVERIFY(!w->isWindowModified());
+            QCOMPARE(recentFiles(), QStringList{league});
+            shown = gridTexts(*w);
+            dialogs.saveAnswers = {path(u"before.html"_s)};
+            w->ExportHTML();
+            exported = readFile(path(u"before.html"_s));
+            w->close();
+            QVERIFY(dialogs.saveQuestions.isEmpty());
+        }
+
+        auto w = openWindow();
+        const MainWindowControls ui(*w);
+        QVERIFY(!ui.cmdApply->isEnabled());
+        QVERIFY(w->openLeague(league));
+        QCOMPARE(gridTexts(*w), shown);
+        QCOMPARE(w->windowTitle(), u"Create A Schedule - spring.rotamond[*]"_s);
+        QVERIFY(!w->isWindowModified());
+        QCOMPARE(ui.txtNumTeams->text(), u"7"_s);
+        QCOMPARE(ui.txtNumWeeks->text(), u"15"_s);
+        QVERIFY(ui.chkShuffle->isChecked() && ui.ChkRows->isChecked() && ui.chkWeeks->isChecked());
+        QCOMPARE(ui.txtFirstWeek->text(), u"3/2/2026"_s);
+        QCOMPARE(w->offDates(), QStringList{u"3/16/2026"_s});
+        QVERIFY(ui.Frame1->isEnabled());
+        QCOMPARE(ui.txtInterval->text(), u"45"_s);
+        QVERIFY(ui.mnuHomeAway->isChecked());
+        QVERIFY(!ui.mnuBalanceSlots->isChecked());
+        QVERIFY(ui.cmdApply->isEnabled());
+        QVERIFY(ui.mnuExport->isEnabled());
+        QVERIFY(ui.mnuFairnessReport->isEnabled());
+        dialogs.saveAnswers = {path(u"after.html"_s)};
+        w->ExportHTML();
+        QCOMPARE(readFile(path(u"after.html"_s)), exported);
+    }
+
+    // Unsaved changes to a league from a file are asked about; Cancel keeps the
+    // window, Discard closes it, Save writes the file first.
+    void unsavedChanges()
+    {
+        ScriptedDialogs dialogs;
+        const QString league = path(u"ask.rotamond"_s);
+        {
+            auto w = openWindow();
+            makeLeague(*w);
+            dialogs.saveAnswers = {league};
+            QVERIFY(w->mnuSaveLeague_Action());
+        }
+        auto w = openWindow();
+        const MainWindowControls ui(*w);
+        QVERIFY(w->openLeague(league));
+        ui.txtNumWeeks->setText(u"20"_s);
+        QVERIFY(w->isWindowModified());
+
+        dialogs.saveChoices = {Dialogs::SaveChoice::Cancel};
+        QVERIFY(!w->close());
+        QVERIFY(w->isVisible());
+        QCOMPARE(dialogs.saveQuestions,
+                 QStringList{u"Do you want to save the changes to the league \"ask.rotamond\"?"_s});
+
+        // Opening another league asks too; Cancel keeps this one.
+        QVERIFY(!w->openLeague(league));
+        QCOMPARE(ui.txtNumWeeks->text(), u"20"_s);
+
+        dialogs.saveChoices = {Dialogs::SaveChoice::Save};
+        QVERIFY(w->close());
+        LeagueDocument document;
+        ScheduleGrid grid;
+        bool hasSchedule = false;
+        QVERIFY(LeagueFile::read(league, document, grid, hasSchedule).ok());
+        QCOMPARE(document.weeks, u"20"_s);
+
+        auto again = openWindow();
+        QVERIFY(again->openLeague(league));
+        MainWindowControls(*again).txtNumWeeks->setText(u"3"_s);
+        dialogs.saveChoices = {Dialogs::SaveChoice::Discard};
+        QVERIFY(again->close());
+        QVERIFY(LeagueFile::read(league, document, grid, hasSchedule).ok());
+        QCOMPARE(document.weeks, u"20"_s);
+
+        // A window without a league file closes as it always did.
+        auto plain = openWindow();
+        MainWindowControls(*plain).txtNumTeams->setText(u"9"_s);
+        const qsizetype asked = dialogs.saveQuestions.size();
+        QVERIFY(plain->close());
+        QCOMPARE(dialogs.saveQuestions.size(), asked);
+    }
+
+    // A broken file gets its message and leaves the window as it was.
+    void brokenFileChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not a league")
+            << QByteArray("Teams,Weeks\n") << u"This file is not a Rotamond league."_s;
+        QTest::newRow("newer") << QByteArray(R"({"format": "rotamond-league", "version": 9})")
+                               << u"This league was saved by a newer version of Rotamond and "
+                                  "cannot be opened here."_s;
+        QTest::newRow("damaged") << QByteArray(R"({"format": "rotamond-league", "version": 1})")
+                                 << u"This league file is damaged."_s;
+    }
+
+    void brokenFileChangesNothing()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        ScriptedDialogs dialogs;
+        const QString broken = path(u"broken.rotamond"_s);
+        writeFile(broken, bytes);
+
+        auto w = openWindow();
+        const MainWindowControls ui(*w);
+        makeLeague(*w);
+        const QList<QStringList> shown = gridTexts(*w);
+        QVERIFY(!w->openLeague(broken));
+        QCOMPARE(dialogs.messages, QStringList{message});
+        QVERIFY(dialogs.messageDetails.first().startsWith(broken + u'\n'));
+        QCOMPARE(gridTexts(*w), shown);
+        QCOMPARE(ui.txtNumTeams->text(), u"7"_s);
+        QCOMPARE(w->windowTitle(), u"Create A Schedule"_s);
+        QVERIFY(ui.cmdApply->isEnabled());
+        QVERIFY(recentFiles().isEmpty());
+    }
+
+    // Newest first; a file that is gone is reported and leaves the list.
+    void openRecent()
+    {
+        ScriptedDialogs dialogs;
+        const QString first = path(u"first.rotamond"_s);
+        const QString second = path(u"second & more.rotamond"_s);
+        auto w = openWindow();
+        const MainWindowControls ui(*w);
+        makeLeague(*w);
+        dialogs.saveAnswers = {first};
+        QVERIFY(w->mnuSaveLeagueAs_Action());
+        ui.txtNumTeams->setText(u"4"_s);
+        dialogs.saveAnswers = {second};
+        QVERIFY(w->mnuSaveLeagueAs_Action());
+        QCOMPARE(recentFiles(), (QStringList{second, first}));
+
+        emit ui.mnuFile->aboutToShow();
+        QMenu *recent = ui.mnuFile->actions().at(1)->menu();
+        QVERIFY(recent->menuAction()->isEnabled());
+        // "&" would be a mnemonic: the menu shows it doubled.
+        QCOMPARE(recent->actions().at(0)->text(), u"&1 "_s + path(u"second && more.rotamond"_s));
+        recent->actions().at(1)->trigger();
+        QCOMPARE(w->leaguePath(), first);
+        QCOMPARE(ui.txtNumTeams->text(), u"7"_s);
+        QCOMPARE(recentFiles(), (QStringList{first, path(u"second & more.rotamond"_s)}));
+
+        QVERIFY(QFile::remove(first));
+        emit ui.mnuFile->aboutToShow();
+        recent->actions().at(0)->trigger();
+        QCOMPARE(dialogs.messages, QStringList{u"The league file could not be opened."_s});
+        QCOMPARE(recentFiles(), QStringList{path(u"second & more.rotamond"_s)});
+        QCOMPARE(w->leaguePath(), first);
+    }
+
+    // A league saved without a schedule opens to an empty grid, with Export off.
+    void withoutSchedule()
+    {
+        ScriptedDialogs dialogs;
+        const QString league = path(u"empty.rotamond"_s);
+        {
+            auto w = openWindow();
+            MainWindowControls(*w).txtNumTeams->setText(u"12"_s);
+            dialogs.saveAnswers = {league};
+            QVERIFY(w->mnuSaveLeague_Action());
+        }
+        auto w = openWindow();
+        const MainWindowControls ui(*w);
+        makeLeague(*w);
+        QVERIFY(w->openLeague(league));
+        QCOMPARE(w->grid().RowCount(), 0);
+        QVERIFY(!ui.cmdApply->isEnabled());
+        QVERIFY(!ui.mnuPrint->isEnabled());
+        QCOMPARE(ui.txtNumTeams->text(), u"12"_s);
+    }
+};
+
+QTEST_MAIN(tst_frmMainLeague)
+#include "tst_frmMainLeague.moc"
