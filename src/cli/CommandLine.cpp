@@ -1,5 +1,7 @@
 #include "cli/CommandLine.h"
 
+#include "cli/TerminalProgress.h"
+#include "generator/ProgressRows.h"
 #include "generator/ScheduleGenerator.h"
 #include "generator/ScheduleStream.h"
 #include "output/writers/ExportFormat.h"
@@ -61,6 +63,8 @@ const char kUsage[] =
     "  --report             write the fairness report (games, byes, home, away,\n"
     "                       breaks and games per slot of each team) as CSV instead\n"
     "                       of the schedule\n"
+    "  --quiet              no progress line on standard error (shown only on a\n"
+    "                       terminal, while a long output is written)\n"
     "  --help               show this help\n"
     "  --version            show the version\n";
 
@@ -439,11 +443,13 @@ void addOptions(QCommandLineParser &parser)
     valued("output", "FILE");
     valued("locale", "NAME");
     flag("report");
+    flag("quiet");
     flag("help");
     flag("version");
 }
 
-std::optional<CliError> run(const QStringList &arguments, QIODevice &out, QIODevice *in)
+std::optional<CliError> run(const QStringList &arguments, QIODevice &out, QIODevice *in,
+                            Progress *progress)
 {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -488,8 +494,13 @@ std::optional<CliError> run(const QStringList &arguments, QIODevice &out, QIODev
     case ScheduleOutcome::Status::Created: break;
     case ScheduleOutcome::Status::Refused: return usageError(outcome.message);
     case ScheduleOutcome::Status::Ignored:
+    case ScheduleOutcome::Status::Cancelled:
         return usageError(
             QStringLiteral("no schedule was made for %1 teams").arg(options.request.txtNumTeams));
+    }
+    if (progress && !parser.isSet(QStringLiteral("quiet"))) {
+        ProgressRows watched(*rows, *progress);
+        return writeOutput(watched, options, out);
     }
     return writeOutput(*rows, options, out);
 }
@@ -517,9 +528,12 @@ QString escapeControls(const QString &text)
     return shown;
 }
 
-int runCli(const QStringList &arguments, QIODevice &out, QTextStream &err, QIODevice *in)
+int runCli(const QStringList &arguments, QIODevice &out, QTextStream &err, QIODevice *in,
+           TerminalProgress *progress)
 {
-    const std::optional<CliError> error = run(arguments, out, in);
+    const std::optional<CliError> error = run(arguments, out, in, progress);
+    if (progress)
+        progress->finish(); // before any message, which must start a line of its own
     if (!error)
         return kExitOk;
     // Messages quote the arguments; their control characters would otherwise act on the

@@ -63,6 +63,22 @@ void ScheduleGrid::endUpdate()
         emit changed();
 }
 
+void ScheduleGrid::swapContents(ScheduleGrid &other)
+{
+    changing();
+    other.changing();
+    std::swap(m_columnCount, other.m_columnCount);
+    std::swap(m_hasHeading, other.m_hasHeading);
+    m_headings.swap(other.m_headings);
+    m_rows.swap(other.m_rows);
+    m_pool.swap(other.m_pool);
+    m_textRows.swap(other.m_textRows);
+    m_dates.swap(other.m_dates);
+    std::swap(m_league, other.m_league);
+    other.changedDone();
+    changedDone();
+}
+
 void ScheduleGrid::DeleteAllRows()
 {
     changing();

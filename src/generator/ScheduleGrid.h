@@ -86,6 +86,11 @@ public:
     // a whole row without a call per cell. False for a row that does not exist.
     bool readRow(qint64 row, ScheduleRow &out) const;
 
+    // Trades everything it shows (rows, headings, league) with `other`: a schedule made
+    // in a grid of its own replaces the one shown in one change, and only once it is
+    // complete. `other` must not be in a batch of changes.
+    void swapContents(ScheduleGrid &other);
+
     // Brackets a batch of changes, so a view resets once instead of after every row.
     void beginUpdate();
     void endUpdate();

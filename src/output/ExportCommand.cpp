@@ -5,8 +5,10 @@
 #include "output/frmExport.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSave.h"
+#include "platform/Progress.h"
 #include "prefs/ExportFolderSetting.h"
 #include "prefs/iniClass.h"
+#include "widgets/LongWork.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -80,22 +82,35 @@ void ExportCommand::exportAs(ExportFormat format, const QString &proposedName,
                                                              filter);
     if (path.isEmpty())
         return;
-    const bool saved = save(path, [&](QIODevice &out) {
-        const bool ok = writeSchedule(m_grid, out, format);
-        // The CSV export walks the rows in turn; the last one stays selected.
-        if (format != ExportFormat::Html && m_selectRow)
-            m_selectRow(m_grid.LastIndex());
-        return ok;
+    bool wrote = false;
+    const std::optional<bool> saved = save(path, [&](QIODevice &out, Progress &progress) {
+        wrote = true;
+        return writeSchedule(m_grid, out, format, nullptr, &progress);
     });
-    if (saved)
+    if (!saved)
+        return; // cancelled: the file that stood there is as it was, and nothing is said
+    // The CSV export walks the rows in turn; the last one stays selected.
+    if (wrote && format != ExportFormat::Html && m_selectRow)
+        m_selectRow(m_grid.LastIndex());
+    if (*saved)
         rememberFolderOf(path);
 }
 
-bool ExportCommand::save(const QString &path, const std::function<bool(QIODevice &)> &write)
+std::optional<bool> ExportCommand::save(const QString &path,
+                                        const std::function<bool(QIODevice &, Progress &)> &write)
 {
     QString reason;
-    const FileSave::Result result = FileSave::save(
-        path, [&write](QIODevice &out, QString *) { return write(out); }, &reason);
+    FileSave::Result result = FileSave::Result::NotWritten;
+    // The grid is only read meanwhile: the window holds back the user's input until the
+    // export has ended, and a worker touches no widget.
+    const bool cancelled = LongWork::run(
+        m_parent, QStringLiteral("Exporting the schedule to %1...").arg(QFileInfo(path).fileName()),
+        [&](Progress &progress) {
+            result = FileSave::save(
+                path, [&](QIODevice &out, QString *) { return write(out, progress); }, &reason);
+        });
+    if (cancelled && result != FileSave::Result::Saved)
+        return std::nullopt;
     if (result == FileSave::Result::Saved)
         return true;
     // The fixed text first; below it which file and why, so the user can do something.

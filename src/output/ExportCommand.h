@@ -5,12 +5,14 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QIODevice;
 class QWidget;
 
 namespace rotamond {
 
+class Progress;
 class ScheduleGrid;
 
 // The Export command of the main window: asks for the format in frmExport, then for a
@@ -33,8 +35,11 @@ public:
 private:
     void exportAs(ExportFormat format, const QString &proposedName, const QString &filter);
     // Writes to a temporary file beside `path` and moves it into place only when all
-    // went well, so a failed export never damages the file that stood there.
-    bool save(const QString &path, const std::function<bool(QIODevice &)> &write);
+    // went well, so a failed or cancelled export never damages the file that stood
+    // there. The writing runs on a worker thread, with a progress dialog when it is
+    // long. True when saved, false after the failure was shown, none when cancelled.
+    std::optional<bool> save(const QString &path,
+                             const std::function<bool(QIODevice &, Progress &)> &write);
 
     const ScheduleGrid &m_grid;
     QWidget *m_parent;

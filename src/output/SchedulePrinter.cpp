@@ -3,6 +3,8 @@
 #include "generator/ScheduleGrid.h"
 #include "output/PainterSurface.h"
 #include "platform/Dialogs.h"
+#include "platform/Progress.h"
+#include "widgets/LongWork.h"
 
 #include <QApplication>
 #include <QPrinter>
@@ -76,7 +78,7 @@ qint64 pageCount(const ScheduleGrid &grid, int width, int height)
     return qMax<qint64>(1, bands * (grid.RowCount() / rowsPerPage + 1));
 }
 
-void printGrid(const ScheduleGrid &grid, PrintSurface &surface)
+bool printGrid(const ScheduleGrid &grid, PrintSurface &surface, Progress *progress)
 {
     const QList<QList<int>> bands = bandsOf(grid);
     // Every band gets the same widths: a seventh of the page, or an eighth once the Date
@@ -86,6 +88,12 @@ void printGrid(const ScheduleGrid &grid, PrintSurface &surface)
         bandColumns = qMax(bandColumns, int(band.size()));
     const Layout layout = layoutFor(surface.width(), surface.height(), bandColumns);
     const int w = layout.columnWidth;
+    const qint64 pages = progress ? pageCount(grid, surface.width(), surface.height()) : 0;
+    qint64 pagesDone = 0;
+    // Every finished page is one step: hundreds of rows of text, so a call costs nothing.
+    const auto pageDone = [&] { return !progress || progress->step(++pagesDone, pages); };
+    if (progress && !progress->step(0, pages))
+        return false;
     for (qsizetype b = 0; b < bands.size(); ++b) {
         const QList<int> &band = bands.at(b);
         drawHeadings(grid, surface, band, w);
@@ -100,14 +108,19 @@ void printGrid(const ScheduleGrid &grid, PrintSurface &surface)
             }
             y += kLinePitch;
             if (y > layout.yMax) {
+                if (!pageDone())
+                    return false;
                 surface.newPage();
                 drawHeadings(grid, surface, band, w);
                 y = kLinePitch;
             }
         }
+        if (!pageDone())
+            return false;
         if (b + 1 < bands.size())
             surface.newPage();
     }
+    return true;
 }
 
 void Print(const ScheduleGrid &grid, QPrinter &printer, QWidget *parent)
@@ -158,8 +171,29 @@ void Print(const ScheduleGrid &grid, QPrinter &printer, QWidget *parent)
     // Hundreds of pages take seconds; say that the program is busy meanwhile.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-    printGrid(grid, *surface);
-    surface.reset(); // ends the job, which takes its time too
+    // The painter is handed to the worker, which alone draws with it and ends the job
+    // (which takes its time too); the window only shows the progress meanwhile.
+    bool stopped = false;
+    bool takenBack = false;
+    int pagesSent = 0;
+    const bool cancelled = LongWork::run(
+        parent, QStringLiteral("Printing %1...").arg(pagesText(jobPages)), [&](Progress &progress) {
+            stopped = !printGrid(grid, *surface, &progress);
+            pagesSent = surface->pagesStarted();
+            // Only some print systems can drop a job that has begun.
+            takenBack = stopped && printer.abort();
+            surface.reset();
+        });
+    if (!cancelled || !stopped)
+        return;
+    if (takenBack || pagesSent == 0) {
+        dialogs.message(parent, QStringLiteral("Printing was cancelled. Nothing was printed."));
+    } else {
+        dialogs.message(parent, QStringLiteral("Printing was cancelled after %1 of %2.\n"
+                                               "The pages already laid out go to the printer.")
+                                    .arg(pagesSent)
+                                    .arg(pagesText(jobPages)));
+    }
 }
 
 void Print(const ScheduleGrid &grid, QWidget *parent)

@@ -9,6 +9,7 @@ class QWidget;
 namespace rotamond {
 
 class PrintSurface;
+class Progress;
 class ScheduleGrid;
 
 // Prints the grid as outlined boxes, in bands of seven game columns. Each band starts
@@ -42,13 +43,17 @@ QList<QList<int>> bandsOf(const ScheduleGrid &grid);
 // The pages printGrid draws for `grid` on a drawing area of width x height.
 qint64 pageCount(const ScheduleGrid &grid, int width, int height);
 
-// Draws every page on `surface`.
-void printGrid(const ScheduleGrid &grid, PrintSurface &surface);
+// Draws every page on `surface`. With `progress`, the pages finished are reported (of
+// all pages); when it asks to stop, drawing stops at once and the result is false.
+bool printGrid(const ScheduleGrid &grid, PrintSurface &surface, Progress *progress = nullptr);
 
 // The Print command: page setup, then the print dialog over `parent` (both through the
 // dialog seam), then the pages on `printer`. Does nothing when either is cancelled,
 // when the chosen range holds no page of the schedule (which is said), or when the
-// user declines a job of more than kPagesWithoutAsking pages.
+// user declines a job of more than kPagesWithoutAsking pages. The pages are drawn on a
+// worker thread, with a progress dialog when that takes long; Cancel there stops the
+// drawing and says what became of the pages drawn so far (most printer drivers cannot
+// take back a job, so those still print).
 void Print(const ScheduleGrid &grid, QPrinter &printer, QWidget *parent);
 // The same with a printer of its own.
 void Print(const ScheduleGrid &grid, QWidget *parent);

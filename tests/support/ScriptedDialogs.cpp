@@ -1,6 +1,7 @@
 #include "ScriptedDialogs.h"
 
 #include <QDialog>
+#include <QProgressDialog>
 
 namespace rotamond::testing {
 
@@ -74,6 +75,13 @@ bool ScriptedDialogs::confirm(QWidget *, const QString &text, const QString &goO
 {
     confirmations.append({text, goOnText});
     return !confirmAnswers.isEmpty() && confirmAnswers.takeFirst();
+}
+
+void ScriptedDialogs::progressShown(QProgressDialog *dialog)
+{
+    progressLabels.append(dialog->labelText());
+    if (onProgress)
+        onProgress(dialog);
 }
 
 } // namespace rotamond::testing

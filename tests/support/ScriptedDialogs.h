@@ -63,6 +63,14 @@ public:
     QList<bool> confirmAnswers;
     QList<Confirmation> confirmations;
 
+    // Long work shows its progress dialog after this many milliseconds; never (-1)
+    // unless a test says so, so no test depends on how fast the machine is.
+    int progressDelayMs = -1;
+    // The label of each progress dialog shown, and a script that runs as one appears
+    // (it may press Cancel).
+    QStringList progressLabels;
+    std::function<void(QProgressDialog *)> onProgress;
+
     QString getSaveFileName(QWidget *parent, const QString &proposedName,
                             const QString &filter) override;
     QString getOpenFileName(QWidget *parent, const QString &folder, const QString &filter) override;
@@ -73,6 +81,8 @@ public:
     bool printDialog(QPrinter *printer, QWidget *parent) override;
     bool printDialogForPages(QPrinter *printer, QWidget *parent, int pageCount) override;
     bool confirm(QWidget *parent, const QString &text, const QString &goOnText) override;
+    int progressDelay() const override { return progressDelayMs; }
+    void progressShown(QProgressDialog *dialog) override;
 };
 
 } // namespace rotamond::testing
