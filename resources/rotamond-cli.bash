@@ -36,7 +36,7 @@ _rotamond_cli()
 
     local options=(--teams --weeks --shuffle-columns --shuffle-rows --shuffle-repeats
                    --home-away --balance-slots --names --seed --start --off --first-time
-                   --interval --format --output --locale --report --help --version)
+                   --interval --format --output --locale --report --quiet --help --version)
     # Offer an option once, except --off, which may be given again.
     local word offered=() i
     for word in "${options[@]}"; do

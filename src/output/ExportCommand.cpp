@@ -104,7 +104,8 @@ std::optional<bool> ExportCommand::save(const QString &path,
     // The grid is only read meanwhile: the window holds back the user's input until the
     // export has ended, and a worker touches no widget.
     const bool cancelled = LongWork::run(
-        m_parent, QStringLiteral("Exporting the schedule to %1...").arg(QFileInfo(path).fileName()),
+        m_parent, QStringLiteral("Export"),
+        QStringLiteral("Exporting the schedule to %1...").arg(QFileInfo(path).fileName()),
         [&](Progress &progress) {
             result = FileSave::save(
                 path, [&](QIODevice &out, QString *) { return write(out, progress); }, &reason);

@@ -176,23 +176,24 @@ void Print(const ScheduleGrid &grid, QPrinter &printer, QWidget *parent)
     bool stopped = false;
     bool takenBack = false;
     int pagesSent = 0;
-    const bool cancelled = LongWork::run(
-        parent, QStringLiteral("Printing %1...").arg(pagesText(jobPages)), [&](Progress &progress) {
-            stopped = !printGrid(grid, *surface, &progress);
-            pagesSent = surface->pagesStarted();
-            // Only some print systems can drop a job that has begun.
-            takenBack = stopped && printer.abort();
-            surface.reset();
-        });
+    const bool cancelled = LongWork::run(parent, QStringLiteral("Print"),
+                                         QStringLiteral("Printing %1...").arg(pagesText(jobPages)),
+                                         [&](Progress &progress) {
+                                             stopped = !printGrid(grid, *surface, &progress);
+                                             pagesSent = surface->pagesStarted();
+                                             // Only some print systems can drop a job that has begun.
+                                             takenBack = stopped && printer.abort();
+                                             surface.reset();
+                                         });
     if (!cancelled || !stopped)
         return;
     if (takenBack || pagesSent == 0) {
         dialogs.message(parent, QStringLiteral("Printing was cancelled. Nothing was printed."));
     } else {
-        dialogs.message(parent, QStringLiteral("Printing was cancelled after %1 of %2.\n"
-                                               "The pages already laid out go to the printer.")
+        dialogs.message(parent, QStringLiteral("Printing was cancelled at page %1 of %2.\n"
+                                               "The pages up to there still go to the printer.")
                                     .arg(pagesSent)
-                                    .arg(pagesText(jobPages)));
+                                    .arg(jobPages));
     }
 }
 

@@ -337,9 +337,10 @@ void frmMain::cmdGo_Action()
     bool cancelled = false;
     {
         WaitCursor wait;
-        cancelled = LongWork::run(this, u"Creating the schedule..."_s, [&](Progress &progress) {
-            outcome = m_generator.cmdGo_Action(r, made, &presentation, &progress);
-        });
+        cancelled = LongWork::run(
+            this, u"Create Schedule"_s, u"Creating the schedule..."_s, [&](Progress &progress) {
+                outcome = m_generator.cmdGo_Action(r, made, &presentation, &progress);
+            });
     }
     if (cancelled || outcome.status == ScheduleOutcome::Status::Cancelled) {
         // The working tables hold the half-made schedule's rounds: let them go.

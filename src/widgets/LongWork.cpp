@@ -50,7 +50,8 @@ constexpr int kUpdateInterval = 50;
 
 } // namespace
 
-bool run(QWidget *parent, const QString &label, const std::function<void(Progress &)> &work)
+bool run(QWidget *parent, const QString &title, const QString &label,
+         const std::function<void(Progress &)> &work)
 {
     SharedProgress progress;
     std::exception_ptr failure;
@@ -90,10 +91,10 @@ bool run(QWidget *parent, const QString &label, const std::function<void(Progres
             QApplication::restoreOverrideCursor();
     });
     const auto showDialog = [&] {
-        dialog = std::make_unique<QProgressDialog>(label, QStringLiteral("Cancel"), 0, 1000, parent);
+        dialog = std::make_unique<QProgressDialog>(label, QStringLiteral("Cancel"), 0, 1000,
+                                                   parent);
         dialog->setObjectName(QStringLiteral("progressDialog"));
-        if (parent)
-            dialog->setWindowTitle(parent->window()->windowTitle());
+        dialog->setWindowTitle(title);
         dialog->setWindowModality(Qt::WindowModal);
         dialog->setMinimumDuration(0);
         dialog->setAutoReset(false);
@@ -117,9 +118,13 @@ bool run(QWidget *parent, const QString &label, const std::function<void(Progres
         Dialogs::instance().progressShown(dialog.get());
     };
 
-    worker->start();
-    if (!dueToShow)
+    // A dialog due at once is up before the work starts, so whatever its Cancel does
+    // reaches the work before its first step.
+    if (dueToShow)
+        showDialog();
+    else
         showTimer.start(Dialogs::instance().progressDelay());
+    worker->start();
     while (!finished) {
         if (dueToShow && !dialog && !progress.cancelled())
             showDialog();

@@ -24,7 +24,9 @@ namespace LongWork {
 
 // True once the user pressed Cancel (or the application began to quit) while the work
 // ran: its result must then be dropped. False when it ran to its end undisturbed.
-bool run(QWidget *parent, const QString &label, const std::function<void(Progress &)> &work);
+// `title` names the command (the dialog's title), `label` says what is being done.
+bool run(QWidget *parent, const QString &title, const QString &label,
+         const std::function<void(Progress &)> &work);
 
 } // namespace LongWork
 } // namespace rotamond

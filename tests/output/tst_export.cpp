@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -381,6 +382,53 @@ private slots:
                  QStringList{QDir::toNativeSeparators(notAFolder + QStringLiteral("/export.out"))
                              + u'\n' + QString::fromLocal8Bit(std::strerror(ENOTDIR))});
         QCOMPARE(readFile(notAFolder), QByteArray("x"));
+    }
+
+    void progressDialog_data()
+    {
+        QTest::addColumn<qint64>("code");
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("csv") << qint64(1) << false;
+        QTest::newRow("csv, cancelled") << qint64(1) << true;
+        QTest::newRow("html, cancelled") << qint64(3) << true;
+    }
+
+    // A long export shows its progress over the window and may be cancelled: the file
+    // that stood at the target then comes through byte for byte, nothing is left beside
+    // it and nothing is said.
+    void progressDialog()
+    {
+        QFETCH(qint64, code);
+        QFETCH(bool, cancel);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("schedule.out"));
+        const QByteArray earlier("earlier export\r\n\0with a zero byte", 33);
+        writeFile(target, earlier);
+        testing::ScriptedDialogs dialogs;
+        dialogs.saveAnswers = {target};
+        dialogs.progressDelayMs = 0;
+        dialogs.onProgress = [&](QProgressDialog *progress) {
+            QCOMPARE(progress->windowModality(), Qt::WindowModal);
+            QCOMPARE(progress->parentWidget(), &m_window);
+            QCOMPARE(progress->windowTitle(), QStringLiteral("Export"));
+            if (cancel)
+                QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
+        };
+        m_selected = -1;
+        command().fsubExport(code);
+
+        QCOMPARE(dialogs.progressLabels,
+                 QStringList{QStringLiteral("Exporting the schedule to schedule.out...")});
+        QCOMPARE(dialogs.messages, QStringList());
+        if (cancel) {
+            QCOMPARE(readFile(target), earlier);
+            QCOMPARE(m_selected, qint64(-1));
+        } else {
+            QVERIFY(readFile(target).startsWith(",7:00 PM,7:30 PM\n1/5/2026,1 - 4,2 - 3\n"));
+            QCOMPARE(m_selected, m_grid.LastIndex());
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("schedule.out")});
     }
 
 #ifdef Q_OS_LINUX

@@ -1,3 +1,4 @@
+#include "RecordingProgress.h"
 #include "ScriptedDialogs.h"
 #include "generator/ScheduleGenerator.h"
 #include "generator/ScheduleGrid.h"
@@ -7,6 +8,7 @@
 #include <QFile>
 #include <QPageLayout>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -227,9 +229,15 @@ private slots:
         else
             fill(grid, columns, rows);
         RecordingSurface surface(kWidth, kHeight);
-        SchedulePrinter::printGrid(grid, surface);
+        testing::RecordingProgress progress;
+        QVERIFY(SchedulePrinter::printGrid(grid, surface, &progress));
 
         QCOMPARE(surface.pages.size(), bandStarts.size());
+        // A step before the first page and after each.
+        QCOMPARE(progress.steps.size(), bandStarts.size() + 1);
+        QVERIFY(progress.inOrder());
+        QCOMPARE(progress.steps.last().second, qint64(bandStarts.size()));
+        QCOMPARE(progress.steps.last().first, qint64(bandStarts.size()));
         QCOMPARE(SchedulePrinter::pageCount(grid, kWidth, kHeight), qint64(bandStarts.size()));
         // A seventh of the width; an eighth once the Date stands beside seven games.
         const int w = kWidth / (dated && columns > 7 ? 8 : 7);
@@ -389,6 +397,33 @@ private slots:
         QCOMPARE(pdfPageCount(pdf), pages);
         if (qEnvironmentVariableIsSet("ROTAMOND_KEEP_PDF"))
             QFile::copy(pdf, qEnvironmentVariable("ROTAMOND_KEEP_PDF"));
+    }
+
+    // A long print shows its progress and may be cancelled: the drawing stops, and the
+    // user is told what still reaches the printer (Qt's PDF and CUPS jobs cannot be
+    // taken back once begun: the page begun is printed).
+    void cancelledPrintStops()
+    {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("schedule.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        setUpPdf(printer, pdf);
+        ScheduleGrid grid;
+        fill(grid, 16, 40);
+        testing::ScriptedDialogs dialogs;
+        dialogs.progressDelayMs = 0;
+        dialogs.onProgress = [](QProgressDialog *progress) {
+            QCOMPARE(progress->windowTitle(), QStringLiteral("Print"));
+            progress->cancel();
+        };
+
+        SchedulePrinter::Print(grid, printer, nullptr);
+
+        QCOMPARE(dialogs.progressLabels, QStringList{QStringLiteral("Printing 6 pages...")});
+        QCOMPARE(dialogs.messages,
+                 QStringList{QStringLiteral("Printing was cancelled at page 1 of 6.\n"
+                                            "The pages up to there still go to the printer.")});
+        QCOMPARE(pdfPageCount(pdf), 1);
     }
 
     void rangeWithoutPagesPrintsNothing_data()

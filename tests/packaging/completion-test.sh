@@ -38,7 +38,7 @@ expect()
 
 all="--teams --weeks --shuffle-columns --shuffle-rows --shuffle-repeats --home-away
 --balance-slots --names --seed --start --off --first-time --interval --format --output
---locale --report --help --version"
+--locale --report --quiet --help --version"
 
 expect "$(tr ' ' '\n' <<<"$all")" ""
 expect "$(tr ' ' '\n' <<<"$all")" "-"
