@@ -76,7 +76,8 @@ bool run(QWidget *parent, const QString &title, const QString &label,
         finished = true;
         wakeUp();
     });
-    bool dueToShow = Dialogs::instance().progressDelay() <= 0;
+    const int delay = Dialogs::instance().progressDelay();
+    bool dueToShow = delay == 0;
     QTimer showTimer;
     showTimer.setSingleShot(true);
     QObject::connect(&showTimer, &QTimer::timeout, &loop, [&] {
@@ -100,13 +101,17 @@ bool run(QWidget *parent, const QString &title, const QString &label,
         dialog->setAutoReset(false);
         dialog->setAutoClose(false);
         auto *timer = new QTimer(dialog.get());
-        QObject::connect(dialog.get(), &QProgressDialog::canceled, &loop, [&, timer] {
+        const auto cancel = [&, timer] {
             progress.cancel();
             // A modal progress dialog handles every event while it sets a value: once
             // it is gone, none may reach the window before the work has ended.
             timer->stop();
-            wakeUp(); // wait on with the user's input held back again
-        });
+            dialog->cancel(); // hides it for good, whichever way it was cancelled
+            wakeUp();         // wait on with the user's input held back again
+        };
+        // The Cancel button and closing the dialog say canceled(); Escape rejects it.
+        QObject::connect(dialog.get(), &QProgressDialog::canceled, &loop, cancel);
+        QObject::connect(dialog.get(), &QDialog::rejected, &loop, cancel);
         QObject::connect(timer, &QTimer::timeout, dialog.get(),
                          [&] { dialog->setValue(progress.permille()); });
         timer->start(kUpdateInterval);
@@ -122,8 +127,8 @@ bool run(QWidget *parent, const QString &title, const QString &label,
     // reaches the work before its first step.
     if (dueToShow)
         showDialog();
-    else
-        showTimer.start(Dialogs::instance().progressDelay());
+    else if (delay > 0)
+        showTimer.start(delay);
     worker->start();
     while (!finished) {
         if (dueToShow && !dialog && !progress.cancelled())

@@ -543,7 +543,8 @@ private slots:
         const auto at = [&](qint64 ms, qint64 done) {
             now = 1000 + ms;
             const qsizetype before = shown.size();
-            QVERIFY(progress.step(done, 200));
+            if (!progress.step(done, 200))
+                return QByteArray("<asked to stop>");
             return shown.mid(before);
         };
         QCOMPARE(at(0, 0), QByteArray());

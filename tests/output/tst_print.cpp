@@ -9,6 +9,7 @@
 #include <QPageLayout>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -414,7 +415,7 @@ private slots:
         dialogs.progressDelayMs = 0;
         dialogs.onProgress = [](QProgressDialog *progress) {
             QCOMPARE(progress->windowTitle(), QStringLiteral("Print"));
-            progress->cancel();
+            QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
         };
 
         SchedulePrinter::Print(grid, printer, nullptr);

@@ -439,13 +439,13 @@ private slots:
             QBuffer whole;
             whole.open(QIODevice::WriteOnly);
             QVERIFY(writeSchedule(grid, whole, format));
-            testing::RecordingProgress progress(2);
+            testing::RecordingProgress progress(1);
             QBuffer out;
             out.open(QIODevice::WriteOnly);
             QString error;
             QVERIFY(!writeSchedule(grid, out, format, &error, &progress));
             QCOMPARE(error, QStringLiteral("Cancelled."));
-            QCOMPARE(progress.steps.size(), 3);
+            QCOMPARE(progress.steps.size(), 2);
             QVERIFY(out.data().size() < whole.data().size() / 2);
         }
     }
