@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Progress.h"
+#include "widgets/WindowParts.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -96,6 +97,8 @@ bool run(QWidget *parent, const QString &title, const QString &label,
                                                    parent);
         dialog->setObjectName(QStringLiteral("progressDialog"));
         dialog->setWindowTitle(title);
+        dialog->setWindowFlags(dialogFlags());
+        dialog->setMinimumWidth(360); // room for the title and a longer label
         dialog->setWindowModality(Qt::WindowModal);
         dialog->setMinimumDuration(0);
         dialog->setAutoReset(false);
