@@ -449,7 +449,7 @@ void addOptions(QCommandLineParser &parser)
 }
 
 std::optional<CliError> run(const QStringList &arguments, QIODevice &out, QIODevice *in,
-                            Progress *progress)
+                            TerminalProgress *progress)
 {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -498,7 +498,8 @@ std::optional<CliError> run(const QStringList &arguments, QIODevice &out, QIODev
         return usageError(
             QStringLiteral("no schedule was made for %1 teams").arg(options.request.txtNumTeams));
     }
-    if (progress && !parser.isSet(QStringLiteral("quiet"))) {
+    if (progress && !parser.isSet(QStringLiteral("quiet"))
+        && (options.toFile || !progress->standardOutputIsTerminal)) {
         ProgressRows watched(*rows, *progress);
         return writeOutput(watched, options, out);
     }

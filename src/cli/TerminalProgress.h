@@ -28,6 +28,10 @@ public:
 
     explicit TerminalProgress(QIODevice &terminal, Clock clock = {});
 
+    // Standard output is the same kind of terminal: a schedule written there would be
+    // broken up by the line, so none is shown for it (only for --output FILE).
+    bool standardOutputIsTerminal = false;
+
     bool step(qint64 done, qint64 total) override;
     // Wipes the line if one is shown.
     void finish();

@@ -32,6 +32,7 @@ int main(int argc, char *argv[])
     if (isatty(STDERR_FILENO)
         && terminal.open(STDERR_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         progress.emplace(terminal);
+        progress->standardOutputIsTerminal = isatty(STDOUT_FILENO);
     }
     const int code = rotamond::runCli(QCoreApplication::arguments().mid(1), out, err,
                                       in.isOpen() ? &in : nullptr, progress ? &*progress : nullptr);

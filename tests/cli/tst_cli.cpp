@@ -557,18 +557,33 @@ private slots:
         QVERIFY(shown.endsWith("rows)" + wipe));
     }
 
+    void progressWhileWriting_data()
+    {
+        QTest::addColumn<bool>("quiet");
+        QTest::addColumn<bool>("outputOnTerminal");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("progress") << false << false << true;
+        QTest::newRow("--quiet") << true << false << false;
+        // The schedule itself would be cut up by the line on the same screen.
+        QTest::newRow("output on the terminal") << false << true << false;
+    }
+
     // rotamond-cli shows the line while it writes a long output, unless --quiet; the
     // output is the same either way. (main() gives a progress only to a terminal.)
     void progressWhileWriting()
     {
+        QFETCH(bool, quiet);
+        QFETCH(bool, outputOnTerminal);
+        QFETCH(bool, shown);
         const QStringList arguments = args("--teams 400 --weeks 3000 --seed 3 --shuffle-columns");
         const QByteArray expected = runWith(arguments).out;
-        for (const bool quiet : {false, true}) {
-            QByteArray shown;
-            QBuffer terminal(&shown);
+        {
+            QByteArray shownBytes;
+            QBuffer terminal(&shownBytes);
             terminal.open(QIODevice::WriteOnly);
             qint64 now = 0;
             TerminalProgress progress(terminal, [&now] { return now += 1000; });
+            progress.standardOutputIsTerminal = outputOnTerminal;
             QByteArray written;
             QBuffer out(&written);
             out.open(QIODevice::WriteOnly);
@@ -579,12 +594,13 @@ private slots:
             QCOMPARE(runCli(used, out, errStream, nullptr, &progress), int(kExitOk));
             QVERIFY(written == expected);
             QCOMPARE(err, QString());
-            if (quiet) {
-                QCOMPARE(shown, QByteArray());
+            if (!shown) {
+                QCOMPARE(shownBytes, QByteArray());
             } else {
-                QVERIFY2(shown.contains("rotamond-cli: ") && shown.contains(" of 3000 rows)"),
-                         shown.constData());
-                QVERIFY(shown.endsWith("\r\033[K"));
+                QVERIFY2(shownBytes.contains("rotamond-cli: ")
+                             && shownBytes.contains(" of 3000 rows)"),
+                         shownBytes.constData());
+                QVERIFY(shownBytes.endsWith("\r\033[K"));
             }
         }
     }
