@@ -101,7 +101,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 # Debian packages ship stripped programs; the build keeps its symbols.
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DESCRIPTION
-    "Builds round-robin game schedules for a league, with weekly dates, off dates\nand time slots, and exports them as CSV or HTML or prints them.")
+    "Builds round-robin game schedules for a league, with weekly dates, off dates\nand time slots, and exports them as CSV, HTML or iCalendar or prints them.")
 # The Qt platform and image plugins are loaded at run time, so no library
 # dependency names them.
 set(rotamond_plugin_depends "qt6-qpa-plugins, qt6-image-formats-plugins")
@@ -111,6 +111,6 @@ if(ROTAMOND_DPKG_SHLIBDEPS)
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "${rotamond_plugin_depends}")
 else()
     set(CPACK_DEBIAN_PACKAGE_DEPENDS
-        "libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6printsupport6 (>= 6.4), ${rotamond_plugin_depends}")
+        "libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6printsupport6 (>= 6.4), libical3, ${rotamond_plugin_depends}")
 endif()
 include(CPack)

@@ -20,7 +20,7 @@ _rotamond_cli()
 
     case $prev in
         --format)
-            mapfile -t COMPREPLY < <(compgen -W "csv csv-spreadsheet html" -- "$cur")
+            mapfile -t COMPREPLY < <(compgen -W "csv csv-spreadsheet html ics team-csv team-html" -- "$cur")
             return
             ;;
         --output | --names)
@@ -28,15 +28,17 @@ _rotamond_cli()
             mapfile -t COMPREPLY < <(compgen -f -- "$cur")
             return
             ;;
-        --teams | --weeks | --seed | --start | --off | --first-time | --interval | --locale)
-            # A number, a date, a time or a locale name to type: nothing to offer.
+        --teams | --weeks | --seed | --start | --off | --first-time | --interval | --locale \
+            | --team | --game-length)
+            # A number, a date, a time, a team or a locale name to type: nothing to offer.
             return
             ;;
     esac
 
     local options=(--teams --weeks --shuffle-columns --shuffle-rows --shuffle-repeats
                    --home-away --balance-slots --names --seed --start --off --first-time
-                   --interval --format --output --locale --report --quiet --help --version)
+                   --interval --format --team --game-length --output --locale --report
+                   --quiet --help --version)
     # Offer an option once, except --off, which may be given again.
     local word offered=() i
     for word in "${options[@]}"; do

@@ -4,7 +4,10 @@
 #include "generator/ProgressRows.h"
 #include "generator/ScheduleGenerator.h"
 #include "generator/ScheduleStream.h"
+#include "output/writers/CalendarWriter.h"
 #include "output/writers/ExportFormat.h"
+#include "output/writers/TeamSheetWriter.h"
+#include "output/writers/TeamSheets.h"
 #include "platform/Clock.h"
 #include "platform/Date.h"
 #include "platform/FileSave.h"
@@ -35,7 +38,8 @@ namespace {
 // default number of weeks.
 const char kUsage[] =
     "Usage: rotamond-cli --teams N [options]\n"
-    "Builds a round-robin league schedule and writes it as CSV or HTML.\n"
+    "Builds a round-robin league schedule and writes it as CSV, HTML or iCalendar, or\n"
+    "each team's games as team sheets.\n"
     "\n"
     "  --teams N            number of teams (an odd count gets byes against team 0)\n"
     "  --weeks W            number of weeks (default %1)\n"
@@ -55,7 +59,15 @@ const char kUsage[] =
     "                       repeatable)\n"
     "  --first-time HH:MM   start time of the first game slot (default: now)\n"
     "  --interval MINUTES   minutes between game slots; adds a row of slot times\n"
-    "  --format FORMAT      csv (default), csv-spreadsheet or html\n"
+    "  --format FORMAT      csv (default), csv-spreadsheet, html; ics for an\n"
+    "                       iCalendar file, one event per game (needs --start);\n"
+    "                       team-csv or team-html for team sheets (each team's\n"
+    "                       weeks: date, time, slot, opponent, home or away, byes)\n"
+    "  --team N|NAME        ics and team sheets: one team only, by number or name\n"
+    "                       (0: every team, the default)\n"
+    "  --game-length MINUTES\n"
+    "                       ics: how long a game lasts, 1 to 1440 (default the\n"
+    "                       --interval when above 0, else 60)\n"
     "  --output FILE        write to FILE (replaced only once complete) instead of\n"
     "                       standard output; - is standard output\n"
     "  --locale NAME        locale of the dates and times, e.g. en_US or de_DE\n"
@@ -176,7 +188,11 @@ struct Options
     ExportFormat format = ExportFormat::Csv;
     QString outputPath;
     bool toFile = false;
-    bool report = false; // the fairness report instead of the schedule
+    bool report = false;     // the fairness report instead of the schedule
+    bool teamSheets = false; // each team's games, as CSV or HTML (format)
+    bool calendar = false;   // --format ics
+    qint64 team = 0;         // --team: one team's games; 0 = every team's
+    qint64 gameMinutes = 0;  // --game-length; 0 = the default
 };
 
 // Reads everything but the locale-dependent texts, which need the locale set first.
@@ -229,11 +245,39 @@ std::optional<CliError> readOptions(const QCommandLineParser &parser, Options &o
             options.format = ExportFormat::CsvSpreadsheet;
         else if (format == u"html")
             options.format = ExportFormat::Html;
-        else
+        else if (format == u"ics")
+            options.calendar = true;
+        else if (format == u"team-csv" || format == u"team-html") {
+            options.teamSheets = true;
+            options.format = format == u"team-csv" ? ExportFormat::Csv : ExportFormat::Html;
+        } else
             return usageError(QStringLiteral("unknown format '%1' (expected csv, "
-                                             "csv-spreadsheet or html)")
+                                             "csv-spreadsheet, html, ics, team-csv or "
+                                             "team-html)")
                                   .arg(format));
     }
+
+    if (parser.isSet(QStringLiteral("game-length"))) {
+        if (!options.calendar)
+            return usageError(QStringLiteral("--game-length is for --format ics"));
+        const QString text = parser.value(QStringLiteral("game-length"));
+        quint64 minutes = 0;
+        if (auto error = checkNumber(QStringLiteral("game-length"), text, &minutes))
+            return error;
+        if (minutes < quint64(CalendarWriter::kMinGameMinutes)
+            || minutes > quint64(CalendarWriter::kMaxGameMinutes)) {
+            return usageError(QStringLiteral("invalid value for --game-length: '%1' (expected "
+                                             "%2 to %3 minutes)")
+                                  .arg(text)
+                                  .arg(CalendarWriter::kMinGameMinutes)
+                                  .arg(CalendarWriter::kMaxGameMinutes));
+        }
+        options.gameMinutes = qint64(minutes);
+    }
+    // A calendar places games on days: an undated schedule has none.
+    if (options.calendar && !parser.isSet(QStringLiteral("start")))
+        return usageError(QStringLiteral("--format ics needs --start: a calendar needs the "
+                                         "date of the first week"));
 
     if (parser.isSet(QStringLiteral("output"))) {
         options.outputPath = parser.value(QStringLiteral("output"));
@@ -245,9 +289,12 @@ std::optional<CliError> readOptions(const QCommandLineParser &parser, Options &o
 
     // The report is a table of numbers, written as CSV (plain or spreadsheet-friendly).
     options.report = parser.isSet(QStringLiteral("report"));
-    if (options.report && options.format == ExportFormat::Html)
+    if (options.report
+        && (options.format == ExportFormat::Html || options.teamSheets || options.calendar))
         return usageError(
             QStringLiteral("--report writes CSV: use --format csv or csv-spreadsheet"));
+    if (parser.isSet(QStringLiteral("team")) && !options.calendar && !options.teamSheets)
+        return usageError(QStringLiteral("--team needs --format ics, team-csv or team-html"));
 
     // Off dates are skipped among the weekly dates, which only a start date gives.
     if (parser.isSet(QStringLiteral("off")) && !parser.isSet(QStringLiteral("start")))
@@ -339,6 +386,23 @@ std::optional<CliError> readNames(const QCommandLineParser &parser, QIODevice *i
     return decodeNames(shownName, bytes, request.names);
 }
 
+// --team N|NAME, once the names are read: a team by number or by name; 0 = every team.
+std::optional<CliError> readTeam(const QCommandLineParser &parser, Options &options)
+{
+    const QString text = parser.value(QStringLiteral("team"));
+    if (!parser.isSet(QStringLiteral("team")) || text.trimmed() == u"0")
+        return std::nullopt;
+    const qint64 teams = options.request.txtNumTeams.toLongLong();
+    options.team = options.request.names.findTeam(text, teams);
+    if (options.team == 0) {
+        return usageError(QStringLiteral("unknown team '%1' for --team (expected 1 to %2 or "
+                                         "a team's name)")
+                              .arg(text)
+                              .arg(teams));
+    }
+    return std::nullopt;
+}
+
 // The texts the window would hold: dates as short date texts of the (now default) locale.
 std::optional<CliError> readCalendar(const QCommandLineParser &parser, ScheduleRequest &request)
 {
@@ -381,6 +445,22 @@ std::optional<CliError> readCalendar(const QCommandLineParser &parser, ScheduleR
 // The schedule, or its fairness report, into `device`.
 bool writeResult(ScheduleRows &rows, const Options &options, QIODevice &device, QString *error)
 {
+    if (options.teamSheets) {
+        const TeamSheets sheets(rows, options.team);
+        return options.format == ExportFormat::Html
+                   ? TeamSheetWriter::writeHtml(sheets, device, error)
+                   : TeamSheetWriter::writeCsv(sheets, device, error);
+    }
+    if (options.calendar) {
+        CalendarOptions calendar;
+        calendar.team = options.team;
+        calendar.gameMinutes = options.gameMinutes > 0
+                                   ? options.gameMinutes
+                                   : CalendarWriter::defaultGameMinutes(
+                                       options.request.txtInterval.toLongLong());
+        calendar.stamp = Clock::now();
+        return CalendarWriter::write(rows, device, calendar, error);
+    }
     if (!options.report)
         return writeSchedule(rows, device, options.format, error);
     // The report measures the rows as they are made: it keeps a count per team and
@@ -440,6 +520,8 @@ void addOptions(QCommandLineParser &parser)
     valued("first-time", "HH:MM");
     valued("interval", "MINUTES");
     valued("format", "FORMAT");
+    valued("team", "N|NAME");
+    valued("game-length", "MINUTES");
     valued("output", "FILE");
     valued("locale", "NAME");
     flag("report");
@@ -477,6 +559,8 @@ std::optional<CliError> run(const QStringList &arguments, QIODevice &out, QIODev
     if (auto error = readOptions(parser, options, locale))
         return error;
     if (auto error = readNames(parser, in, options.request))
+        return error;
+    if (auto error = readTeam(parser, options))
         return error;
 
     const DefaultLocaleScope localeScope(locale);

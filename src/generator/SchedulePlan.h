@@ -38,7 +38,21 @@ struct SchedulePlan
     TeamNames names;
 
     qint64 columns() const { return P + (dated ? 1 : 0); }
-    ScheduleLeague scheduleLeague() const { return {teams, N, added, league, names}; }
+    ScheduleLeague scheduleLeague() const
+    {
+        ScheduleLeague shape;
+        shape.teams = teams;
+        shape.N = N;
+        shape.added = added;
+        shape.options = league;
+        shape.names = names;
+        shape.dated = dated;
+        if (timeRow && firstStartTime) {
+            shape.firstMinute = firstStartTime->Hour() * 60 + firstStartTime->Minute();
+            shape.interval = interval;
+        }
+        return shape;
+    }
 };
 
 // A request checked: its plan, or what became of it instead (Refused or Ignored).

@@ -1,11 +1,19 @@
 #include "output/ExportCommand.h"
 
+#include "generator/GridRows.h"
+#include "generator/ProgressRows.h"
 #include "generator/ScheduleGrid.h"
 #include "output/FileTypes1.h"
+#include "output/frmCalendar.h"
 #include "output/frmExport.h"
+#include "output/writers/CalendarWriter.h"
+#include "output/writers/TeamSheetWriter.h"
+#include "output/writers/TeamSheets.h"
+#include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSave.h"
 #include "platform/Progress.h"
+#include "prefs/CalendarSetting.h"
 #include "prefs/ExportFolderSetting.h"
 #include "prefs/iniClass.h"
 #include "widgets/LongWork.h"
@@ -28,6 +36,30 @@ QString proposedPath(const QString &name)
         setting.load(*Module1::myINI);
     return QDir(setting.startFolder()).filePath(name);
 }
+
+// One of `phases` equal parts of work that another Progress watches whole: the bar
+// moves through each part in turn, and a request to stop reaches every part.
+class PhaseProgress final : public Progress
+{
+public:
+    PhaseProgress(Progress &whole, qint64 phase, qint64 phases)
+        : m_whole(whole)
+        , m_phase(phase)
+        , m_phases(phases)
+    {}
+
+    bool step(qint64 done, qint64 total) override
+    {
+        constexpr qint64 kUnits = 1000;
+        const qint64 part = total > 0 ? done * kUnits / total : 0;
+        return m_whole.step(m_phase * kUnits + part, m_phases * kUnits);
+    }
+
+private:
+    Progress &m_whole;
+    qint64 m_phase;
+    qint64 m_phases;
+};
 
 void rememberFolderOf(const QString &path)
 {
@@ -75,29 +107,110 @@ void ExportCommand::ExportHTML()
              FileTypes1::HTML().filter());
 }
 
+void ExportCommand::ExportTeamSheets(qint64 team)
+{
+    if (m_grid.RowCount() == 0)
+        return;
+    exportWith(QStringLiteral("Team Sheets.html"), FileTypes1::HTML().filter(),
+               QStringLiteral("the team sheets"),
+               [&](QIODevice &out, QString *reason, Progress &progress) {
+                   // Gathering the sheets reads every row; writing them is the other half.
+                   GridRows rows(m_grid);
+                   PhaseProgress reading(progress, 0, 2);
+                   ProgressRows watched(rows, reading);
+                   const TeamSheets sheets(watched, team);
+                   if (watched.cancelled()) {
+                       if (reason)
+                           *reason = QStringLiteral("Cancelled.");
+                       return false;
+                   }
+                   PhaseProgress writing(progress, 1, 2);
+                   return TeamSheetWriter::writeHtml(sheets, out, nullptr, &writing);
+               });
+}
+
 void ExportCommand::exportAs(ExportFormat format, const QString &proposedName,
                              const QString &filter)
+{
+    bool wrote = false;
+    const std::optional<bool> saved = exportWith(
+        proposedName, filter, QStringLiteral("the schedule"),
+        [&](QIODevice &out, QString *, Progress &progress) {
+            wrote = true;
+            return writeSchedule(m_grid, out, format, nullptr, &progress);
+        });
+    // The CSV export walks the rows in turn; the last one stays selected. Not after a
+    // cancelled export, which leaves everything as it was.
+    if (saved && wrote && format != ExportFormat::Html && m_selectRow)
+        m_selectRow(m_grid.LastIndex());
+}
+
+std::optional<bool> ExportCommand::exportWith(const QString &proposedName, const QString &filter,
+                                              const QString &what, const Writer &write)
 {
     const QString path = Dialogs::instance().getSaveFileName(m_parent, proposedPath(proposedName),
                                                              filter);
     if (path.isEmpty())
-        return;
-    bool wrote = false;
-    const std::optional<bool> saved = save(path, [&](QIODevice &out, Progress &progress) {
-        wrote = true;
-        return writeSchedule(m_grid, out, format, nullptr, &progress);
-    });
-    if (!saved)
-        return; // cancelled: the file that stood there is as it was, and nothing is said
-    // The CSV export walks the rows in turn; the last one stays selected.
-    if (wrote && format != ExportFormat::Html && m_selectRow)
-        m_selectRow(m_grid.LastIndex());
-    if (*saved)
+        return std::nullopt;
+    const std::optional<bool> saved = save(path, what, write);
+    if (saved == true)
         rememberFolderOf(path);
+    return saved;
 }
 
-std::optional<bool> ExportCommand::save(const QString &path,
-                                        const std::function<bool(QIODevice &, Progress &)> &write)
+void ExportCommand::exportCalendar()
+{
+    const ScheduleLeague &league = m_grid.league();
+    if (m_grid.RowCount() == 0 || !league.dated)
+        return;
+
+    CalendarSetting setting;
+    if (Module1::myINI)
+        setting.load(*Module1::myINI);
+    const qint64 proposedMinutes = setting.gameMinutes.value_or(
+        CalendarWriter::defaultGameMinutes(league.firstMinute ? league.interval : 0));
+    CalendarOptions options;
+    {
+        frmCalendar window(league.teams, league.names, proposedMinutes, m_parent);
+        if (Dialogs::instance().execModal(&window) != QDialog::Accepted)
+            return;
+        options.team = window.team();
+        options.gameMinutes = window.gameMinutes();
+    }
+    setting.gameMinutes = options.gameMinutes;
+    if (Module1::myINI)
+        setting.save(*Module1::myINI);
+
+    options.stamp = Clock::now();
+    exportWith(calendarFileName(league.names, options.team), QStringLiteral("iCalendar (*.ics)"),
+               QStringLiteral("the calendar"),
+               [&](QIODevice &out, QString *reason, Progress &progress) {
+                   return CalendarWriter::write(m_grid, out, options, reason, &progress);
+               });
+}
+
+QString ExportCommand::calendarFileName(const TeamNames &names, qint64 team)
+{
+    if (team == 0)
+        return QStringLiteral("Schedule.ics");
+    // A name is the user's text: it must not reach into another folder ("../x", "a/b"),
+    // hide the file (".x") or hold what file systems refuse.
+    static const QString refused = QStringLiteral("/\\:*?\"<>|");
+    QString base = names.name(team).left(100);
+    for (QChar &ch : base) {
+        if (refused.contains(ch) || ch.category() == QChar::Other_Control)
+            ch = u'_';
+    }
+    base = base.trimmed();
+    while (base.startsWith(u'.'))
+        base.remove(0, 1);
+    if (base.trimmed().isEmpty())
+        base = QString::number(team);
+    return base.trimmed() + QStringLiteral(".ics");
+}
+
+std::optional<bool> ExportCommand::save(const QString &path, const QString &what,
+                                        const Writer &write)
 {
     QString reason;
     FileSave::Result result = FileSave::Result::NotWritten;
@@ -105,13 +218,14 @@ std::optional<bool> ExportCommand::save(const QString &path,
     // export has ended, and a worker touches no widget.
     const bool cancelled = LongWork::run(
         m_parent, QStringLiteral("Export"),
-        QStringLiteral("Exporting the schedule to %1...").arg(QFileInfo(path).fileName()),
+        QStringLiteral("Exporting %1 to %2...").arg(what, QFileInfo(path).fileName()),
         [&](Progress &progress) {
             result = FileSave::save(
-                path, [&](QIODevice &out, QString *) { return write(out, progress); }, &reason);
+                path, [&](QIODevice &out, QString *why) { return write(out, why, progress); },
+                &reason);
         });
     if (cancelled && result != FileSave::Result::Saved)
-        return std::nullopt;
+        return std::nullopt; // the file that stood there is as it was, and nothing is said
     if (result == FileSave::Result::Saved)
         return true;
     // The fixed text first; below it which file and why, so the user can do something.

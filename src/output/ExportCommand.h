@@ -1,5 +1,6 @@
 #pragma once
 
+#include "generator/TeamNames.h"
 #include "output/writers/ExportFormat.h"
 
 #include <QString>
@@ -31,15 +32,34 @@ public:
     // grid has no rows or the code is unknown.
     void fsubExport(qint64 code);
     void ExportHTML();
+    // Export Team Sheets: the sheets of `team` (0: every team) as HTML, the save dialog
+    // proposing "Team Sheets.html" in the folder of the last export.
+    void ExportTeamSheets(qint64 team);
+    // "Export Calendar...": asks for the team and the game length in frmCalendar, then
+    // for a file name, and writes the grid as an iCalendar file. Nothing for an undated
+    // grid, which has no days to put games on.
+    void exportCalendar();
+
+    // The file name proposed for a calendar of `team` (0: every team): "Schedule.ics",
+    // or the team's name (its number when it has none) made safe as a file name.
+    static QString calendarFileName(const TeamNames &names, qint64 team);
 
 private:
     void exportAs(ExportFormat format, const QString &proposedName, const QString &filter);
+    // Writes into the device, reporting to the Progress (a writer that cannot say how
+    // far it has come may ignore it) and returning false, with the reason, when it
+    // failed or was asked to stop.
+    using Writer = std::function<bool(QIODevice &, QString *, Progress &)>;
+    // Asks for the file, writes it with `write` and remembers its folder; `what` names
+    // what is exported in the progress dialog ("the schedule"). True when saved, false
+    // after the failure was shown, none when no file was chosen or the user cancelled.
+    std::optional<bool> exportWith(const QString &proposedName, const QString &filter,
+                                   const QString &what, const Writer &write);
     // Writes to a temporary file beside `path` and moves it into place only when all
     // went well, so a failed or cancelled export never damages the file that stood
     // there. The writing runs on a worker thread, with a progress dialog when it is
     // long. True when saved, false after the failure was shown, none when cancelled.
-    std::optional<bool> save(const QString &path,
-                             const std::function<bool(QIODevice &, Progress &)> &write);
+    std::optional<bool> save(const QString &path, const QString &what, const Writer &write);
 
     const ScheduleGrid &m_grid;
     QWidget *m_parent;

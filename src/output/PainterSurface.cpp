@@ -24,6 +24,8 @@ PainterSurface::PainterSurface(QPrinter &printer)
     m_headingFont = m_textFont;
     m_headingFont.setPixelSize(8);
     m_headingFont.setBold(true);
+    m_titleFont = m_headingFont;
+    m_titleFont.setPixelSize(18);
     setUpPage();
 }
 
@@ -68,6 +70,15 @@ void PainterSurface::drawHeading(int x, int y, const QString &text)
     if (!onPrintedPage())
         return;
     m_painter.setFont(m_headingFont);
+    m_painter.drawText(QPointF(x, y), text);
+    m_painter.setFont(m_textFont);
+}
+
+void PainterSurface::drawTitle(int x, int y, const QString &text)
+{
+    if (!onPrintedPage())
+        return;
+    m_painter.setFont(m_titleFont);
     m_painter.drawText(QPointF(x, y), text);
     m_painter.setFont(m_textFont);
 }

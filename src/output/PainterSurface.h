@@ -34,6 +34,7 @@ public:
     void setColour(QRgb colour) override;
     void drawText(int x, int y, const QString &text) override;
     void drawHeading(int x, int y, const QString &text) override;
+    void drawTitle(int x, int y, const QString &text) override;
     void drawRect(int x, int y, int width, int height) override;
     void newPage() override;
 
@@ -45,6 +46,7 @@ private:
     QPainter m_painter;
     QFont m_textFont;
     QFont m_headingFont;
+    QFont m_titleFont;
     int m_width = 0;
     int m_height = 0;
     double m_scale = 1;

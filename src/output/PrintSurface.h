@@ -19,6 +19,8 @@ public:
     virtual void drawText(int x, int y, const QString &text) = 0;
     // A column heading, in a face small enough to fit above the first row's box.
     virtual void drawHeading(int x, int y, const QString &text) = 0;
+    // A page's title, in a large bold face; by default as plain text.
+    virtual void drawTitle(int x, int y, const QString &text) { drawText(x, y, text); }
     // An unfilled rectangle outline.
     virtual void drawRect(int x, int y, int width, int height) = 0;
     virtual void newPage() = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "output/PrintJob.h"
+
 #include <QList>
 #include <QRgb>
 
@@ -26,7 +28,7 @@ constexpr int kHeadingBaseline = 6;
 constexpr int kBoxTop = 15;
 constexpr QRgb kBoxColour = 0xffbbbbbb;
 // A job of more pages than this is printed only once the user has said so.
-constexpr qint64 kPagesWithoutAsking = 50;
+constexpr qint64 kPagesWithoutAsking = PrintJob::kPagesWithoutAsking;
 
 // The page geometry, from the drawing area reported for the first page.
 struct Layout
@@ -47,13 +49,8 @@ qint64 pageCount(const ScheduleGrid &grid, int width, int height);
 // all pages); when it asks to stop, drawing stops at once and the result is false.
 bool printGrid(const ScheduleGrid &grid, PrintSurface &surface, Progress *progress = nullptr);
 
-// The Print command: page setup, then the print dialog over `parent` (both through the
-// dialog seam), then the pages on `printer`. Does nothing when either is cancelled,
-// when the chosen range holds no page of the schedule (which is said), or when the
-// user declines a job of more than kPagesWithoutAsking pages. The pages are drawn on a
-// worker thread, with a progress dialog when that takes long; Cancel there stops the
-// drawing and says what became of the pages drawn so far (most printer drivers cannot
-// take back a job, so those still print).
+// The Print command: the grid's pages through PrintJob::print, which reports them as
+// they are drawn and lets the user cancel.
 void Print(const ScheduleGrid &grid, QPrinter &printer, QWidget *parent);
 // The same with a printer of its own.
 void Print(const ScheduleGrid &grid, QWidget *parent);

@@ -74,8 +74,15 @@ public:
     void cmdApply_Action();
     void fsubExport(qint64 code);
     void ExportHTML();
+    // Exports the grid as a calendar (ExportCommand::exportCalendar).
+    void mnuExportCalendar_Action();
     void Print();
-    // Export and Print are available exactly while cmdApply is enabled.
+    // Ask for all teams or one (frmTeamChoice), then print the team sheets, or export
+    // them as HTML.
+    void mnuPrintTeamSheets_Action();
+    void mnuExportTeamSheets_Action();
+    // Export and Print (and the team sheets' commands) are available exactly while
+    // cmdApply is enabled, Export Calendar while it is and the schedule is dated.
     void EnableMenuItems();
     void mnuHelp_Action();
     void mnuAboutUs_Action();
@@ -149,7 +156,10 @@ private:
     QMenuBar *MenuBar1 = nullptr;
     QMenu *mnuFile = nullptr;
     QAction *mnuExport = nullptr;
+    QAction *mnuExportCalendar = nullptr;
     QAction *mnuPrint = nullptr;
+    QAction *mnuPrintTeamSheets = nullptr;
+    QAction *mnuExportTeamSheets = nullptr;
     QAction *mnuQuit = nullptr;
     QMenu *mnuLeague = nullptr;
     QAction *mnuTeamNames = nullptr;
@@ -191,6 +201,9 @@ private:
     void applyHorizontalScrollBar();
     // Selects `row` of the grid (no row for -1), as a list box does.
     void selectGridRow(qint64 row);
+    // The team the team sheets are for (0: all), asked in frmTeamChoice; none when
+    // cancelled.
+    std::optional<qint64> askTeam(const QString &title, const QString &goOnText);
     void numericFieldGotFocus(QObject *field);
 
     ScheduleGrid m_grid;

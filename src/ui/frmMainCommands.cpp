@@ -2,8 +2,12 @@
 
 #include "ui/frmMain.h"
 
+#include "generator/GridRows.h"
 #include "output/ExportCommand.h"
 #include "output/SchedulePrinter.h"
+#include "output/TeamSheetPrinter.h"
+#include "output/frmTeamChoice.h"
+#include "output/writers/TeamSheets.h"
 #include "platform/Dialogs.h"
 #include "prefs/LeagueSettings.h"
 #include "prefs/TeamNamesSetting.h"
@@ -60,9 +64,17 @@ void frmMain::buildCommands()
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
     mnuExport = mnuFile->addAction(QStringLiteral("Export"));
     mnuExport->setObjectName(QStringLiteral("mnuExport"));
+    mnuExportCalendar = mnuFile->addAction(QStringLiteral("Export &Calendar..."));
+    mnuExportCalendar->setObjectName(QStringLiteral("mnuExportCalendar"));
     mnuPrint = mnuFile->addAction(QStringLiteral("Print"));
     mnuPrint->setObjectName(QStringLiteral("mnuPrint"));
     mnuPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    mnuFile->addSeparator();
+    mnuPrintTeamSheets = mnuFile->addAction(QStringLiteral("Print &Team Sheets..."));
+    mnuPrintTeamSheets->setObjectName(QStringLiteral("mnuPrintTeamSheets"));
+    mnuExportTeamSheets = mnuFile->addAction(QStringLiteral("Export Team &Sheets..."));
+    mnuExportTeamSheets->setObjectName(QStringLiteral("mnuExportTeamSheets"));
+    mnuFile->addSeparator();
     mnuQuit = mnuFile->addAction(QStringLiteral("Quit"));
     mnuQuit->setObjectName(QStringLiteral("mnuQuit"));
     mnuQuit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -96,12 +108,16 @@ void frmMain::buildCommands()
     setMenuBar(MenuBar1);
 
     // Menu shortcuts must work while the focus is anywhere in the window.
-    for (QAction *action : {mnuExport, mnuPrint, mnuQuit, mnuTeamNames, mnuHomeAway,
-                            mnuBalanceSlots, mnuFairnessReport, mnuHelp, mnuAboutUs})
+    for (QAction *action :
+         {mnuExport, mnuExportCalendar, mnuPrint, mnuPrintTeamSheets, mnuExportTeamSheets, mnuQuit,
+          mnuTeamNames, mnuHomeAway, mnuBalanceSlots, mnuFairnessReport, mnuHelp, mnuAboutUs})
         addAction(action);
 
     connect(mnuExport, &QAction::triggered, cmdApply, &QPushButton::animateClick);
+    connect(mnuExportCalendar, &QAction::triggered, this, &frmMain::mnuExportCalendar_Action);
     connect(mnuPrint, &QAction::triggered, this, &frmMain::Print);
+    connect(mnuPrintTeamSheets, &QAction::triggered, this, &frmMain::mnuPrintTeamSheets_Action);
+    connect(mnuExportTeamSheets, &QAction::triggered, this, &frmMain::mnuExportTeamSheets_Action);
     // Closing every window, rather than leaving the event loop at once, lets the main
     // window save its fields on the way out.
     connect(mnuQuit, &QAction::triggered, qApp, &QApplication::closeAllWindows,
@@ -117,6 +133,7 @@ void frmMain::buildCommands()
     connect(cmdApply, &QPushButton::clicked, this, &frmMain::cmdApply_Action);
     new EnabledWatcher(cmdApply, [this] { EnableMenuItems(); });
     connect(mnuFile, &QMenu::aboutToShow, this, &frmMain::EnableMenuItems);
+    connect(this, &frmMain::scheduleCreated, this, &frmMain::EnableMenuItems);
     connect(mnuLeague, &QMenu::aboutToShow, this, &frmMain::EnableMenuItems);
     EnableMenuItems();
 }
@@ -124,7 +141,10 @@ void frmMain::buildCommands()
 void frmMain::EnableMenuItems()
 {
     mnuExport->setEnabled(cmdApply->isEnabled());
+    mnuExportCalendar->setEnabled(cmdApply->isEnabled() && m_grid.league().dated);
     mnuPrint->setEnabled(cmdApply->isEnabled());
+    mnuPrintTeamSheets->setEnabled(cmdApply->isEnabled());
+    mnuExportTeamSheets->setEnabled(cmdApply->isEnabled());
     mnuFairnessReport->setEnabled(cmdApply->isEnabled());
 }
 
@@ -143,12 +163,50 @@ void frmMain::ExportHTML()
     ExportCommand(m_grid, this, [this](qint64 row) { selectGridRow(row); }).ExportHTML();
 }
 
+void frmMain::mnuExportCalendar_Action()
+{
+    // The menu item can be out of date when the action is triggered another way.
+    if (!cmdApply->isEnabled() || !m_grid.league().dated)
+        return;
+    ExportCommand(m_grid, this).exportCalendar();
+}
+
 void frmMain::Print()
 {
     // The shortcut can fire while the menu item is still out of date.
     if (!cmdApply->isEnabled())
         return;
     SchedulePrinter::Print(m_grid, this);
+}
+
+std::optional<qint64> frmMain::askTeam(const QString &title, const QString &goOnText)
+{
+    // The shortcut can fire while the menu item is still out of date.
+    if (!cmdApply->isEnabled() || m_grid.RowCount() == 0)
+        return std::nullopt;
+    frmTeamChoice window(m_grid.league(), title, goOnText, this);
+    if (Dialogs::instance().execModal(&window) != QDialog::Accepted)
+        return std::nullopt;
+    return window.team();
+}
+
+void frmMain::mnuPrintTeamSheets_Action()
+{
+    const std::optional<qint64> team = askTeam(QStringLiteral("Print Team Sheets"),
+                                               QStringLiteral("&Print"));
+    if (!team)
+        return;
+    GridRows rows(m_grid);
+    const TeamSheets sheets(rows, *team);
+    TeamSheetPrinter::Print(sheets, this);
+}
+
+void frmMain::mnuExportTeamSheets_Action()
+{
+    const std::optional<qint64> team = askTeam(QStringLiteral("Export Team Sheets"),
+                                               QStringLiteral("&Export"));
+    if (team)
+        ExportCommand(m_grid, this).ExportTeamSheets(*team);
 }
 
 void frmMain::loadLeague()

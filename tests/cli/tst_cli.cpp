@@ -227,6 +227,40 @@ private slots:
         QTest::newRow("off date without a start date")
             << QStringLiteral("--teams 4 --weeks 1 --off 2026-01-12")
             << QStringLiteral("--off needs --start: an off date needs a start date");
+        QTest::newRow("unknown team by number")
+            << QStringLiteral("--teams 5 --format team-csv --team 6")
+            << QStringLiteral("unknown team '6' for --team (expected 1 to 5");
+        QTest::newRow("unknown team by name")
+            << QStringLiteral("--teams 5 --format team-html --team Pumas")
+            << QStringLiteral("unknown team 'Pumas'");
+        QTest::newRow("team without team sheets")
+            << QStringLiteral("--teams 5 --team 2") << QStringLiteral("--team needs --format");
+        QTest::newRow("team sheets as a report")
+            << QStringLiteral("--teams 6 --report --format team-csv")
+            << QStringLiteral("--report writes CSV");
+        QTest::newRow("ics undated") << QStringLiteral("--teams 6 --format ics")
+                                     << QStringLiteral("--format ics needs --start");
+        QTest::newRow("ics report")
+            << QStringLiteral("--teams 6 --start 2026-03-23 --format ics --report")
+            << QStringLiteral("--report writes CSV");
+        QTest::newRow("unknown team")
+            << QStringLiteral("--teams 6 --start 2026-03-23 --format ics --team 7")
+            << QStringLiteral("unknown team '7' for --team (expected 1 to 6");
+        QTest::newRow("unknown team name")
+            << QStringLiteral("--teams 6 --start 2026-03-23 --format ics --team Lions")
+            << QStringLiteral("unknown team 'Lions'");
+        QTest::newRow("game length 0")
+            << QStringLiteral("--teams 6 --start 2026-03-23 --format ics --game-length 0")
+            << QStringLiteral("expected 1 to 1440 minutes");
+        QTest::newRow("game length over a day")
+            << QStringLiteral("--teams 6 --start 2026-03-23 --format ics --game-length 1441")
+            << QStringLiteral("expected 1 to 1440 minutes");
+        QTest::newRow("game length not a number")
+            << QStringLiteral("--teams 6 --start 2026-03-23 --format ics --game-length 1h")
+            << QStringLiteral("expected a whole number");
+        QTest::newRow("game length without ics")
+            << QStringLiteral("--teams 6 --game-length 90")
+            << QStringLiteral("--game-length is for --format ics");
         QTest::newRow("report as HTML") << QStringLiteral("--teams 6 --report --format html")
                                         << QStringLiteral("--report writes CSV");
         QTest::newRow("interval over the limit")
@@ -261,6 +295,101 @@ private slots:
                               [](QChar ch) { return ch.category() == QChar::Other_Control; }),
                  qPrintable(run.err));
         QCOMPARE(run.out, QByteArray());
+    }
+
+    // Team sheets of the five teams of kFiveTeams.
+    void teamSheets_data()
+    {
+        QTest::addColumn<QString>("arguments");
+        QTest::addColumn<QByteArray>("expected");
+        const QByteArray heading = "team,name,week,date,time,slot,opponent,home\n";
+        QTest::newRow("all teams") << QStringLiteral("--teams 5 --weeks 3 --format team-csv")
+                                   << heading
+                                          + "1,,1,,,,Bye,\n1,,2,,,1,5,\n1,,3,,,1,4,\n"
+                                            "2,,1,,,2,5,\n2,,2,,,3,3,\n2,,3,,,,Bye,\n"
+                                            "3,,1,,,3,4,\n3,,2,,,3,2,\n3,,3,,,2,5,\n"
+                                            "4,,1,,,3,3,\n4,,2,,,,Bye,\n4,,3,,,1,1,\n"
+                                            "5,,1,,,2,2,\n5,,2,,,1,1,\n5,,3,,,2,3,\n";
+        QTest::newRow("one team by number, dated and timed")
+            << QStringLiteral(
+                   "--teams 5 --weeks 3 --format team-csv --team 4 --start "
+                   "2026-09-07 --off 2026-09-14 --first-time 19:00 --interval 45 --locale en_US")
+            << heading
+                   + "4,,1,9/7/2026,8:30 PM,3,3,\n4,,2,9/21/2026,,,Bye,\n"
+                     "4,,3,9/28/2026,7:00 PM,1,1,\n";
+        QTest::newRow("one team by name, any case")
+            << QStringLiteral("--teams 5 --weeks 3 --names - --format team-csv --team tIGERS")
+            << heading + "2,Tigers,1,,,2,Hawks,\n2,Tigers,2,,,3,Bears,\n2,Tigers,3,,,,Bye,\n";
+    }
+
+    void teamSheets()
+    {
+        QFETCH(QString, arguments);
+        QFETCH(QByteArray, expected);
+        QByteArray names("Lions\nTigers\nBears\nWolves\nHawks\n");
+        QBuffer in(&names);
+        in.open(QIODevice::ReadOnly);
+        const Run run = runWith(arguments.split(u' '), &in);
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.code, int(kExitOk));
+        QCOMPARE(run.out, expected);
+    }
+
+    // The HTML sheets: one section per team, or the one asked for, with home and away.
+    void teamHtml()
+    {
+        const Run all = runWith(args("--teams 8 --weeks 7 --home-away --format team-html"));
+        QCOMPARE(all.code, int(kExitOk));
+        QCOMPARE(all.out.count("<section>"), 8);
+        QCOMPARE(all.out.count("<td>Home</td>"), 28);
+        QCOMPARE(all.out.count("<td>Away</td>"), 28);
+        const Run one = runWith(args("--teams 8 --weeks 7 --format team-html --team 5"));
+        QCOMPARE(one.code, int(kExitOk));
+        QCOMPARE(one.out.count("<section>"), 1);
+        QVERIFY(one.out.contains("<h1>Team 5</h1>"));
+        QVERIFY(!one.out.contains("Home/Away"));
+    }
+
+    // The calendar itself is tested with libical in tst_calendar; here, that the options
+    // reach it. TZ is UTC in the tests, so times are written in UTC.
+    void calendars_data()
+    {
+        QTest::addColumn<QString>("arguments");
+        QTest::addColumn<int>("events");
+        QTest::addColumn<QByteArray>("line");
+        const QString dated = QStringLiteral(
+            "--teams 4 --weeks 2 --start 2026-03-23 --format ics --names - ");
+        QTest::newRow("all teams, the interval as the game length")
+            << dated + QStringLiteral("--first-time 19:00 --interval 45") << 4
+            << QByteArray("DTSTART:20260323T194500Z\r\nDURATION:PT45M\r\n");
+        QTest::newRow("interval 0: an hour")
+            << dated + QStringLiteral("--first-time 19:00 --interval 0") << 4
+            << QByteArray("DTSTART:20260323T190000Z\r\nDURATION:PT1H\r\n");
+        QTest::newRow("game length")
+            << dated + QStringLiteral("--first-time 9:05 --interval 30 --game-length 100") << 4
+            << QByteArray("DTSTART:20260330T093500Z\r\nDURATION:PT1H40M\r\n");
+        QTest::newRow("no time row: all-day")
+            << dated + QStringLiteral("--team 0") << 4
+            << QByteArray("DTSTART;VALUE=DATE:20260330\r\nDTEND;VALUE=DATE:20260331\r\n");
+        QTest::newRow("team by number")
+            << dated + QStringLiteral("--team 3") << 2 << QByteArray("SUMMARY:Lions vs 3\r\n");
+        QTest::newRow("team by name, case ignored") << dated + QStringLiteral("--team tigers") << 2
+                                                    << QByteArray("SUMMARY:Tigers vs 3\r\n");
+    }
+    void calendars()
+    {
+        QFETCH(QString, arguments);
+        QFETCH(int, events);
+        QFETCH(QByteArray, line);
+        QByteArray names("Lions\nTigers\n");
+        QBuffer in(&names);
+        in.open(QIODevice::ReadOnly);
+        const Run run = runWith(arguments.split(u' '), &in);
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.code, int(kExitOk));
+        QVERIFY(run.out.startsWith("BEGIN:VCALENDAR\r\n"));
+        QCOMPARE(run.out.count("BEGIN:VEVENT\r\n"), events);
+        QVERIFY2(run.out.contains(line), run.out.constData());
     }
 
     void reports_data()

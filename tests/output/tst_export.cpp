@@ -1,8 +1,10 @@
 #include "ScriptedDialogs.h"
 #include "TestFiles.h"
+#include "generator/ScheduleGenerator.h"
 #include "generator/ScheduleGrid.h"
 #include "output/ExportCommand.h"
 #include "output/frmExport.h"
+#include "platform/Date.h"
 #include "prefs/iniClass.h"
 
 #include <QComboBox>
@@ -431,6 +433,65 @@ private slots:
                  QStringList{QStringLiteral("schedule.out")});
     }
 
+    void otherExportsShowProgress_data()
+    {
+        QTest::addColumn<bool>("calendar");
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("calendar") << true << false;
+        QTest::newRow("calendar, cancelled") << true << true;
+        QTest::newRow("team sheets") << false << false;
+        QTest::newRow("team sheets, cancelled") << false << true;
+    }
+
+    // The calendar and the team sheets are exported through the same progress dialog,
+    // and a cancelled one keeps the file that stood there as the schedule's export does.
+    void otherExportsShowProgress()
+    {
+        QFETCH(bool, calendar);
+        QFETCH(bool, cancel);
+        ScheduleRequest request;
+        request.txtNumTeams = QStringLiteral("6");
+        request.txtNumWeeks = QStringLiteral("5");
+        request.txtFirstWeek = Date(2026, 1, 5).ShortDate();
+        ScheduleGrid grid;
+        ScheduleGenerator generator;
+        QCOMPARE(generator.cmdGo_Action(request, grid).status, ScheduleOutcome::Status::Created);
+
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("league.out"));
+        writeFile(target, "earlier export");
+        testing::ScriptedDialogs dialogs;
+        dialogs.onModal = [](QDialog *) { return int(QDialog::Accepted); };
+        dialogs.saveAnswers = {target};
+        dialogs.progressDelayMs = 0;
+        dialogs.onProgress = [&](QProgressDialog *progress) {
+            QCOMPARE(progress->windowTitle(), QStringLiteral("Export"));
+            if (cancel)
+                QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
+        };
+        ExportCommand command(grid, &m_window);
+        if (calendar)
+            command.exportCalendar();
+        else
+            command.ExportTeamSheets(0);
+
+        QCOMPARE(dialogs.progressLabels,
+                 QStringList{QStringLiteral("Exporting %1 to league.out...")
+                                 .arg(calendar ? QStringLiteral("the calendar")
+                                               : QStringLiteral("the team sheets"))});
+        QCOMPARE(dialogs.messages, QStringList());
+        const QByteArray written = readFile(target);
+        if (cancel)
+            QCOMPARE(written, QByteArray("earlier export"));
+        else if (calendar)
+            QVERIFY(written.startsWith("BEGIN:VCALENDAR\r\n")
+                    && written.endsWith("END:VCALENDAR\r\n"));
+        else
+            QVERIFY(written.startsWith("<!DOCTYPE html>") && written.endsWith("</html>\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("league.out")});
+    }
+
 #ifdef Q_OS_LINUX
     void failedWriteKeepsEarlierFile_data()
     {
@@ -473,6 +534,61 @@ private slots:
                  QStringList{QStringLiteral("schedule.out")});
     }
 #endif
+
+    // A team's name becomes a file name in the save dialog: it must stay in the export
+    // folder and be a name every file system takes.
+    void calendarFileNames_data()
+    {
+        QTest::addColumn<qint64>("team");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("every team") << qint64(0) << QStringLiteral("Schedule.ics");
+        QTest::newRow("a name") << qint64(1) << QStringLiteral("Lions.ics");
+        QTest::newRow("no name: the number") << qint64(2) << QStringLiteral("2.ics");
+        QTest::newRow("a path") << qint64(3) << QStringLiteral("_etc_passwd.ics");
+        QTest::newRow("hidden") << qint64(4) << QStringLiteral("hidden.ics");
+        QTest::newRow("refused characters") << qint64(5) << QStringLiteral("A_ B_C_.ics");
+        QTest::newRow("only dots") << qint64(6) << QStringLiteral("6.ics");
+    }
+    void calendarFileNames()
+    {
+        QFETCH(qint64, team);
+        QFETCH(QString, expected);
+        const TeamNames names({QStringLiteral("Lions"), QString(), QStringLiteral("../etc/passwd"),
+                               QStringLiteral(".hidden"), QStringLiteral("A: B*C?"),
+                               QStringLiteral("..")});
+        QCOMPARE(ExportCommand::calendarFileName(names, team), expected);
+    }
+
+    // A calendar that cannot be created or written is reported as the other exports
+    // are, and the file that stood there is kept whole.
+    void calendarFailuresAreReported()
+    {
+        ScheduleRequest request;
+        request.txtNumTeams = QStringLiteral("4");
+        request.txtNumWeeks = QStringLiteral("4");
+        // Week 3 falls in the year 10000, which a calendar file cannot hold.
+        request.txtFirstWeek = Date(9999, 12, 20).ShortDate();
+        ScheduleGrid grid;
+        ScheduleGenerator generator;
+        QCOMPARE(generator.cmdGo_Action(request, grid).status, ScheduleOutcome::Status::Created);
+
+        const QString notAFolder = path(QStringLiteral("plain-file"));
+        writeFile(notAFolder, "x");
+        const QString kept = path(QStringLiteral("kept.ics"));
+        writeFile(kept, "earlier calendar");
+        testing::ScriptedDialogs dialogs;
+        dialogs.onModal = [](QDialog *) { return int(QDialog::Accepted); };
+        dialogs.saveAnswers = {notAFolder + QStringLiteral("/x.ics"), kept};
+        ExportCommand(grid, &m_window).exportCalendar();
+        ExportCommand(grid, &m_window).exportCalendar();
+
+        QCOMPARE(dialogs.messages, (QStringList{QStringLiteral("Error creating file."),
+                                                QStringLiteral("Error writing file.")}));
+        QVERIFY2(dialogs.messageDetails.value(1).contains(u"Week 3 falls outside the years"),
+                 qPrintable(dialogs.messageDetails.value(1)));
+        QCOMPARE(readFile(kept), QByteArray("earlier calendar"));
+        QCOMPARE(readFile(notAFolder), QByteArray("x"));
+    }
 };
 
 QTEST_MAIN(tst_Export)

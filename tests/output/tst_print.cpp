@@ -1,9 +1,13 @@
 #include "RecordingProgress.h"
 #include "ScriptedDialogs.h"
+#include "generator/GridRows.h"
 #include "generator/ScheduleGenerator.h"
 #include "generator/ScheduleGrid.h"
 #include "output/PrintSurface.h"
 #include "output/SchedulePrinter.h"
+#include "output/TeamSheetPrinter.h"
+#include "output/writers/TeamSheets.h"
+#include "platform/Date.h"
 
 #include <QFile>
 #include <QPageLayout>
@@ -36,6 +40,7 @@ struct Page
 {
     QList<Text> texts;
     QList<Box> boxes;
+    QStringList titles;
 };
 
 class RecordingSurface final : public PrintSurface
@@ -61,6 +66,7 @@ public:
     {
         pages.last().texts.append({x, y, text, m_colour, true});
     }
+    void drawTitle(int, int, const QString &text) override { pages.last().titles.append(text); }
     void drawRect(int x, int y, int w, int h) override
     {
         pages.last().boxes.append({x, y, w, h, m_colour});
@@ -118,6 +124,30 @@ void setUpPdf(QPrinter &printer, const QString &path)
     printer.setOutputFileName(path);
     printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
                                       QMarginsF(36, 36, 36, 36), QPageLayout::Point));
+}
+
+// A league of `teams` teams over `weeks` weeks as the window makes it: named (every
+// team but the last, or all of them for the sample), home and away, dated and timed; the
+// sample's columns are shuffled, so its teams play at different times.
+void makeLeague(ScheduleGrid &grid, int teams, int weeks, bool sample = false)
+{
+    ScheduleRequest request;
+    request.txtNumTeams = QString::number(teams);
+    request.txtNumWeeks = QString::number(weeks);
+    QStringList names = {QStringLiteral("Lions"),   QStringLiteral("Tigers"),
+                         QStringLiteral("Bears"),   QStringLiteral("Wolves"),
+                         QStringLiteral("Hawks"),   QStringLiteral("Otters"),
+                         QStringLiteral("Falcons"), QStringLiteral("Panthers")};
+    request.names = TeamNames(names.mid(0, sample ? teams : teams - 1));
+    request.chkShuffle = sample;
+    request.league.homeAway = true;
+    request.txtFirstWeek = QStringLiteral("9/7/2026");
+    request.offDates = {QStringLiteral("11/23/2026")};
+    request.txtInterval = QStringLiteral("75");
+    request.dtFirstStartTime = Date(2026, 1, 1, 18, 30, 0);
+    ScheduleGenerator generator;
+    generator.setRandomFactory([] { return Random(3); });
+    generator.cmdGo_Action(request, grid);
 }
 
 constexpr QRgb kBlack = 0xff000000;
@@ -400,17 +430,25 @@ private slots:
             QFile::copy(pdf, qEnvironmentVariable("ROTAMOND_KEEP_PDF"));
     }
 
+    void cancelledPrintStops_data()
+    {
+        QTest::addColumn<bool>("teamSheets");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("schedule") << false << 6;
+        QTest::newRow("team sheets") << true << 8;
+    }
+
     // A long print shows its progress and may be cancelled: the drawing stops, and the
     // user is told what still reaches the printer (Qt's PDF and CUPS jobs cannot be
     // taken back once begun: the page begun is printed).
     void cancelledPrintStops()
     {
+        QFETCH(bool, teamSheets);
+        QFETCH(int, pages);
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("schedule.pdf"));
         QPrinter printer(QPrinter::HighResolution);
         setUpPdf(printer, pdf);
-        ScheduleGrid grid;
-        fill(grid, 16, 40);
         testing::ScriptedDialogs dialogs;
         dialogs.progressDelayMs = 0;
         dialogs.onProgress = [](QProgressDialog *progress) {
@@ -418,12 +456,23 @@ private slots:
             QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
         };
 
-        SchedulePrinter::Print(grid, printer, nullptr);
+        ScheduleGrid grid;
+        if (teamSheets) {
+            makeLeague(grid, 8, 14);
+            GridRows rows(grid);
+            const TeamSheets sheets(rows);
+            TeamSheetPrinter::Print(sheets, printer, nullptr);
+        } else {
+            fill(grid, 16, 40);
+            SchedulePrinter::Print(grid, printer, nullptr);
+        }
 
-        QCOMPARE(dialogs.progressLabels, QStringList{QStringLiteral("Printing 6 pages...")});
+        QCOMPARE(dialogs.progressLabels,
+                 QStringList{QStringLiteral("Printing %1 pages...").arg(pages)});
         QCOMPARE(dialogs.messages,
-                 QStringList{QStringLiteral("Printing was cancelled at page 1 of 6.\n"
-                                            "The pages up to there still go to the printer.")});
+                 QStringList{QStringLiteral("Printing was cancelled at page 1 of %1.\n"
+                                            "The pages up to there still go to the printer.")
+                                 .arg(pages)});
         QCOMPARE(pdfPageCount(pdf), 1);
     }
 
@@ -525,6 +574,138 @@ private slots:
         }
         QVERIFY(dialogs.messages.isEmpty());
         QCOMPARE(pdfPageCount(pdf), pages);
+    }
+    void teamSheetPages_data()
+    {
+        QTest::addColumn<int>("teams");
+        QTest::addColumn<int>("weeks");
+        QTest::addColumn<int>("team");
+        QTest::addColumn<int>("pagesPerTeam");
+        QTest::newRow("30 weeks, a page each") << 8 << 30 << 0 << 1;
+        QTest::newRow("33 weeks fill a page") << 8 << 33 << 0 << 1;
+        QTest::newRow("34 weeks go on") << 8 << 34 << 0 << 2;
+        QTest::newRow("one team of an odd league") << 7 << 40 << 7 << 2;
+        QTest::newRow("no weeks") << 4 << 0 << 0 << 1;
+    }
+
+    // A team's sheet starts a page headed by its name; on 540 x 720 points a page holds
+    // 33 weeks, so up to 30 fit one page and more go on under a "(continued)" head. The
+    // page count the print dialog offers is the count drawn.
+    void teamSheetPages()
+    {
+        QFETCH(int, teams);
+        QFETCH(int, weeks);
+        QFETCH(int, team);
+        QFETCH(int, pagesPerTeam);
+        ScheduleGrid grid;
+        makeLeague(grid, teams, weeks);
+        GridRows rows(grid);
+        const TeamSheets sheets(rows, team);
+        RecordingSurface surface(kWidth, kHeight);
+        testing::RecordingProgress progress;
+        QVERIFY(TeamSheetPrinter::printSheets(sheets, surface, &progress));
+
+        const int sheetCount = team == 0 ? teams : 1;
+        QCOMPARE(surface.pages.size(), sheetCount * pagesPerTeam);
+        QCOMPARE(TeamSheetPrinter::pageCount(sheets, kWidth, kHeight), surface.pages.size());
+        // A step before the first page and after each.
+        const qint64 pages = surface.pages.size();
+        QCOMPARE(progress.steps.size(), pages + 1);
+        QVERIFY(progress.inOrder());
+        QCOMPARE(progress.steps.last(), (QPair<qint64, qint64>(pages, pages)));
+        const QString first = team == 0 ? QStringLiteral("Lions") : QStringLiteral("Team 7");
+        QCOMPARE(surface.pages.first().titles, QStringList{first});
+        if (pagesPerTeam > 1)
+            QCOMPARE(surface.pages.at(1).titles,
+                     QStringList{first + QStringLiteral(" (continued)")});
+        if (team == 0) {
+            QVERIFY(surface.pages.last().titles.value(0).startsWith(
+                QStringLiteral("Team %1").arg(teams)));
+        }
+
+        // Every week once, in order; each row inside the page.
+        QStringList weekTexts;
+        for (const Page &page : surface.pages) {
+            for (const Text &text : page.texts) {
+                if (!text.heading && text.x == 4)
+                    weekTexts << text.text;
+            }
+            for (const Box &box : page.boxes)
+                QVERIFY(box.y >= 0 && box.y + box.h <= kHeight && box.x + box.w <= kWidth);
+        }
+        QStringList expected;
+        for (int sheet = 0; sheet < sheetCount; ++sheet) {
+            for (int week = 1; week <= weeks; ++week)
+                expected << QString::number(week);
+        }
+        QCOMPARE(weekTexts, expected);
+    }
+
+    // The first row of the Lions: the week, its date, its slot's time, the opponent and
+    // home or away, under the headings of those columns.
+    void teamSheetRow()
+    {
+        ScheduleGrid grid;
+        makeLeague(grid, 8, 3);
+        GridRows rows(grid);
+        const TeamSheets sheets(rows, 1);
+        RecordingSurface surface(kWidth, kHeight);
+        TeamSheetPrinter::printSheets(sheets, surface);
+        QStringList headings;
+        QStringList firstRow;
+        for (const Text &text : surface.pages.first().texts) {
+            if (text.heading)
+                headings << text.text;
+            else if (text.y == TeamSheetPrinter::kFirstRowBaseline)
+                firstRow << text.text;
+        }
+        QCOMPARE(headings, (QStringList{QStringLiteral("Week"), QStringLiteral("Date"),
+                                        QStringLiteral("Time"), QStringLiteral("Opponent"),
+                                        QStringLiteral("Home/Away")}));
+        const TeamSheets::Entry entry = sheets.entry(0, 0);
+        QCOMPARE(firstRow, (QStringList{QStringLiteral("1"), QStringLiteral("9/7/2026"),
+                                        grid.Cell(0, entry.slot), sheets.opponentText(entry),
+                                        sheets.homeText(entry)}));
+        QVERIFY(firstRow.at(2).endsWith(u"PM"));
+        QVERIFY(firstRow.at(4) == u"Home" || firstRow.at(4) == u"Away");
+    }
+
+    // Through the printer: the dialog offers one page per team and prints the range
+    // chosen.
+    void teamSheetsToPdf()
+    {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("teams.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        setUpPdf(printer, pdf);
+        ScheduleGrid grid;
+        makeLeague(grid, 8, 14);
+        GridRows rows(grid);
+        const TeamSheets sheets(rows);
+        testing::ScriptedDialogs dialogs;
+        dialogs.onPrintDialog = [](QPrinter *chosen) {
+            chosen->setPrintRange(QPrinter::PageRange);
+            chosen->setFromTo(2, 3);
+        };
+
+        TeamSheetPrinter::Print(sheets, printer, nullptr);
+
+        QCOMPARE(dialogs.printDialogPageCounts, QList<int>{8});
+        QVERIFY(dialogs.messages.isEmpty());
+        QCOMPARE(pdfPageCount(pdf), 2);
+
+        // One team's sheet, kept when asked for (the picture in the documentation).
+        if (qEnvironmentVariableIsSet("ROTAMOND_KEEP_TEAM_PDF")) {
+            QPrinter one(QPrinter::HighResolution);
+            setUpPdf(one, qEnvironmentVariable("ROTAMOND_KEEP_TEAM_PDF"));
+            one.setDocName(QStringLiteral("Lions"));
+            ScheduleGrid sample;
+            makeLeague(sample, 8, 14, true);
+            GridRows again(sample);
+            const TeamSheets lions(again, 1);
+            dialogs.onPrintDialog = {};
+            TeamSheetPrinter::Print(lions, one, nullptr);
+        }
     }
 };
 

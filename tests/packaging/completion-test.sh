@@ -37,20 +37,24 @@ expect()
 }
 
 all="--teams --weeks --shuffle-columns --shuffle-rows --shuffle-repeats --home-away
---balance-slots --names --seed --start --off --first-time --interval --format --output
---locale --report --quiet --help --version"
+--balance-slots --names --seed --start --off --first-time --interval --format --team
+--game-length --output --locale --report --quiet --help --version"
 
 expect "$(tr ' ' '\n' <<<"$all")" ""
 expect "$(tr ' ' '\n' <<<"$all")" "-"
 expect $'--shuffle-columns\n--shuffle-repeats\n--shuffle-rows' --sh
 expect $'--format\n--first-time' --f
-expect $'csv\ncsv-spreadsheet\nhtml' --format ""
+expect $'csv\ncsv-spreadsheet\nhtml\nics\nteam-csv\nteam-html' --format ""
 expect "csv-spreadsheet" --format csv-
-expect $'csv\ncsv-spreadsheet\nhtml' --format "="
+expect $'csv\ncsv-spreadsheet\nhtml\nics\nteam-csv\nteam-html' --format "="
 expect "html" --format "=" h
 expect "" --teams ""
 expect "" --start 2026
-expect "" --teams 8 --te
+expect "--team" --teams 8 --te
+expect "" --teams 8 --team ""
+expect $'--team\n--teams' --te
+expect "" --format ics --team ""
+expect "--game-length" --format ics --g
 expect $'--off\n--output' --start 2026-09-07 --off 2026-10-05 --o
 expect $'--shuffle-repeats\n--shuffle-rows' --shuffle-columns --shuffle-r
 expect $"$files/league one.csv"$'\n'"$files/league two.html" --output "$files/le"

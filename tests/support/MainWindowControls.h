@@ -64,7 +64,10 @@ struct MainWindowControls
     QMenuBar *MenuBar1;
     QMenu *mnuFile;
     QAction *mnuExport;
+    QAction *mnuExportCalendar;
     QAction *mnuPrint;
+    QAction *mnuPrintTeamSheets;
+    QAction *mnuExportTeamSheets;
     QAction *mnuQuit;
     QMenu *mnuLeague;
     QAction *mnuTeamNames;

@@ -1,4 +1,6 @@
+#include "output/frmCalendar.h"
 #include "output/frmExport.h"
+#include "platform/Date.h"
 #include "prefs/iniClass.h"
 #include "ui/frmMain.h"
 
@@ -18,7 +20,9 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSet>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -81,8 +85,11 @@ private slots:
         QCOMPARE(ui.mnuFile->title(), QStringLiteral("&File"));
         QCOMPARE(ui.mnuLeague->title(), QStringLiteral("&League"));
         QCOMPARE(ui.mnuHelpMain->title(), QStringLiteral("&Help"));
-        QCOMPARE(texts(ui.mnuFile), (QStringList{QStringLiteral("Export"), QStringLiteral("Print"),
-                                                 QStringLiteral("Quit")}));
+        QCOMPARE(texts(ui.mnuFile),
+                 (QStringList{
+                     QStringLiteral("Export"), QStringLiteral("Export &Calendar..."),
+                     QStringLiteral("Print"), QString(), QStringLiteral("Print &Team Sheets..."),
+                     QStringLiteral("Export Team &Sheets..."), QString(), QStringLiteral("Quit")}));
         QCOMPARE(texts(ui.mnuHelpMain),
                  (QStringList{QStringLiteral("Help"), QStringLiteral("About")}));
         // Separators between the list, the options and the report.
@@ -112,6 +119,8 @@ private slots:
         QVERIFY(!ui.mnuExport->isEnabled());
         QVERIFY(!ui.mnuPrint->isEnabled());
         QVERIFY(!ui.mnuFairnessReport->isEnabled());
+        QVERIFY(!ui.mnuPrintTeamSheets->isEnabled());
+        QVERIFY(!ui.mnuExportTeamSheets->isEnabled());
         for (QAction *always : {ui.mnuHelp, ui.mnuAboutUs, ui.mnuQuit, ui.mnuTeamNames,
                                 ui.mnuHomeAway, ui.mnuBalanceSlots})
             QVERIFY(always->isEnabled());
@@ -121,6 +130,8 @@ private slots:
         QVERIFY(ui.mnuExport->isEnabled());
         QVERIFY(ui.mnuPrint->isEnabled());
         QVERIFY(ui.mnuFairnessReport->isEnabled());
+        QVERIFY(ui.mnuPrintTeamSheets->isEnabled());
+        QVERIFY(ui.mnuExportTeamSheets->isEnabled());
 
         // A refused or ignored request leaves the button, and so the items, as they were.
         ui.txtNumTeams->setText(QStringLiteral("0"));
@@ -131,6 +142,67 @@ private slots:
         QVERIFY(!ui.mnuExport->isEnabled());
         QVERIFY(!ui.mnuPrint->isEnabled());
         QVERIFY(!ui.mnuFairnessReport->isEnabled());
+        QVERIFY(!ui.mnuExportTeamSheets->isEnabled());
+    }
+
+    // File > Export Calendar...: only for a dated schedule; the window proposes the
+    // interval as the game length, then remembers the one used; Enter exports, Escape
+    // cancels; the save dialog proposes the team's file in the last export folder.
+    void exportCalendar()
+    {
+        const QString ini = Module1::myINI->iniFileName();
+        testing::ScriptedDialogs dialogs;
+        auto w = openWindow();
+        const MainWindowControls ui(*w);
+        ui.txtInterval->setText(QStringLiteral("30"));
+        createSchedule(*w);
+        QVERIFY(ui.mnuExport->isEnabled());
+        QVERIFY(!ui.mnuExportCalendar->isEnabled());
+        ui.txtFirstWeek->setText(Date(2026, 3, 23).ShortDate());
+        createSchedule(*w);
+        QVERIFY(ui.mnuExportCalendar->isEnabled());
+
+        QList<qint64> proposed;
+        bool listWaited = false;
+        dialogs.onModal = [&proposed, &listWaited](QDialog *dialog) {
+            auto *window = qobject_cast<frmCalendar *>(dialog);
+            if (!window)
+                return 0;
+            proposed.append(window->spnGameLength->value());
+            if (proposed.size() > 1) {
+                QTest::keyClick(window->spnGameLength, Qt::Key_Escape);
+                return dialog->result();
+            }
+            listWaited = !window->cboTeam->isEnabled(); // until One team is chosen
+            QTest::mouseClick(window->optOneTeam, Qt::LeftButton);
+            window->cboTeam->setCurrentIndex(1);
+            window->spnGameLength->selectAll();
+            QTest::keyClicks(window->spnGameLength, QStringLiteral("50"));
+            QTest::keyClick(window->spnGameLength, Qt::Key_Return);
+            return dialog->result();
+        };
+        const QString path = m_dir.filePath(QStringLiteral("team2.ics"));
+        dialogs.saveAnswers = {path};
+        ui.mnuExportCalendar->trigger();
+        QCOMPARE(dialogs.modalTitles, QStringList{QStringLiteral("Export Calendar")});
+        QCOMPARE(proposed, QList<qint64>{30});
+        QVERIFY(listWaited);
+        QCOMPARE(dialogs.saveRequests.size(), 1);
+        QVERIFY2(dialogs.saveRequests[0].proposedName.endsWith(u"/2.ics"),
+                 qPrintable(dialogs.saveRequests[0].proposedName));
+        QCOMPARE(dialogs.saveRequests[0].filter, QStringLiteral("iCalendar (*.ics)"));
+        const QByteArray calendar = readFile(path);
+        QCOMPARE(calendar.count("BEGIN:VEVENT"), 4); // team 2's games in 4 weeks
+        QCOMPARE(calendar.count("DURATION:PT50M\r\n"), 4);
+        QVERIFY(readFile(ini).endsWith(
+            "[Calendar]\rGameLength=50\r[ExportFolder]\rPath=" + m_dir.path().toUtf8() + '\r'));
+
+        // Escape: the length used last is proposed, nothing more is asked or written.
+        const QByteArray settings = readFile(ini);
+        ui.mnuExportCalendar->trigger();
+        QCOMPARE(proposed, (QList<qint64>{30, 50}));
+        QCOMPARE(dialogs.saveRequests.size(), 1);
+        QCOMPARE(readFile(ini), settings);
     }
 
     // The menu bar's mnemonics are distinct, and so are those of each menu; the
@@ -281,6 +353,57 @@ private slots:
         const QModelIndexList selected = ui.SSDBGrid1->selectionModel()->selectedRows();
         QCOMPARE(selected.size(), 1);
         QCOMPARE(selected.first().row(), w->grid().LastIndex());
+    }
+
+    // File > Export Team Sheets: the team window takes a typed number (a team the
+    // league lacks is said, and the window stays), then the save dialog proposes
+    // "Team Sheets.html" and the file holds that team's sheet. File > Print Team Sheets
+    // with all teams offers a page per team.
+    void teamSheetsFromMenu()
+    {
+        auto w = openWindow();
+        const MainWindowControls ui(*w);
+        createSchedule(*w);
+        const QString target = m_dir.filePath(QStringLiteral("sheets.html"));
+        testing::ScriptedDialogs dialogs;
+        dialogs.saveAnswers = {target};
+        QStringList typed = {QStringLiteral("9"), QStringLiteral("3")};
+        dialogs.onModal = [&](QDialog *dialog) {
+            auto *team = dialog->findChild<QComboBox *>(QStringLiteral("cboTeam"));
+            if (!team)
+                return 0;
+            while (!typed.isEmpty() && dialog->result() == 0 && !dialog->isHidden()) {
+                team->lineEdit()->selectAll();
+                QTest::keyClicks(team->lineEdit(), typed.takeFirst());
+                QTest::keyClick(team->lineEdit(), Qt::Key_Return);
+            }
+            return dialog->result();
+        };
+
+        ui.mnuExportTeamSheets->trigger();
+        QCOMPARE(dialogs.modalTitles, QStringList{QStringLiteral("Export Team Sheets")});
+        QCOMPARE(dialogs.messages.size(), 1);
+        QVERIFY(dialogs.messages.first().contains(u"no team \"9\""));
+        QCOMPARE(dialogs.saveRequests.size(), 1);
+        QVERIFY(dialogs.saveRequests.first().proposedName.endsWith(u"/Team Sheets.html"));
+        QCOMPARE(dialogs.saveRequests.first().filter, QStringLiteral("HTML (*.html)"));
+        const QByteArray html = readFile(target);
+        QCOMPARE(html.count("<section>"), 1);
+        QVERIFY(html.contains("<h1>Team 3</h1>"));
+        QCOMPARE(html.count("<td class=\"week\">"), 4);
+
+        // All teams, the default; the print dialog is cancelled.
+        dialogs.printAnswer = false;
+        dialogs.onModal = [](QDialog *dialog) {
+            auto *team = dialog->findChild<QComboBox *>(QStringLiteral("cboTeam"));
+            if (!team)
+                return 0;
+            QTest::keyClick(team->lineEdit(), Qt::Key_Return);
+            return dialog->result();
+        };
+        ui.mnuPrintTeamSheets->trigger();
+        QCOMPARE(dialogs.modalTitles.last(), QStringLiteral("Print Team Sheets"));
+        QCOMPARE(dialogs.printDialogPageCounts, QList<int>{6});
     }
 
     // The report item shows the report of the schedule on screen.

@@ -7,22 +7,6 @@
 namespace rotamond {
 namespace {
 
-QByteArray htmlEscaped(QByteArrayView text)
-{
-    QByteArray out;
-    for (const char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 // Numbers fill the few bytes a row needs beyond its labels' (PairingText::putNumber).
 constexpr qsizetype kNumberSize = 5;
 
@@ -87,6 +71,22 @@ qsizetype TeamLabels::rowSize(const Pairing *games, qsizetype count, qsizetype e
     for (qsizetype k = 0; k < count; ++k)
         size += teamSize(games[k].a) + 3 + teamSize(games[k].b) + extra;
     return size;
+}
+
+QByteArray TeamLabels::htmlEscaped(QByteArrayView text)
+{
+    QByteArray out;
+    for (const char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default: out += c;
+        }
+    }
+    return out;
 }
 
 bool TeamLabels::csvNeedsQuotes(QByteArrayView text)

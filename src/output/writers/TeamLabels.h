@@ -52,6 +52,8 @@ public:
     // quotes doubled.
     static bool csvNeedsQuotes(QByteArrayView text);
     static void appendCsvEscaped(QByteArray &out, QByteArrayView text);
+    // `text` with &, <, >, " and ' written as character references.
+    static QByteArray htmlEscaped(QByteArrayView text);
 
 private:
     static constexpr qsizetype kShort = 30;

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QTimeZone>
+
+class QIODevice;
+
+namespace rotamond {
+
+class Progress;
+class ScheduleGrid;
+class ScheduleRows;
+
+// What a calendar holds beyond the schedule itself.
+struct CalendarOptions
+{
+    qint64 team = 0;         // only the games of this team; 0: every game
+    qint64 gameMinutes = 60; // how long a timed game lasts
+    // The zone the schedule's wall-clock times are in: the user's.
+    QTimeZone zone = QTimeZone::systemTimeZone();
+    // When the calendar is made (DTSTAMP); none: the clock's present moment.
+    QDateTime stamp;
+};
+
+// Writes a dated schedule as an iCalendar file (RFC 5545): one event per game, byes
+// left out. With a time row a game starts at its week's date and its column's time as
+// wall-clock time of the zone (with the zone's VTIMEZONE, so a game at 7 PM stays at
+// 7 PM across a change to summer time); without one, games are all-day events. A game's
+// UID comes from what the game is (the league's shape and names, the week, the slot,
+// the teams, the date), so exporting the same schedule again updates the events a
+// calendar already has instead of doubling them.
+//
+// The events are formatted here and streamed, so a league of a thousand teams is never
+// a tree of components in memory; libical supplies the zone's VTIMEZONE.
+namespace CalendarWriter {
+
+// A game lasts at least a minute and at most a day: longer would overlap the next
+// week's games of a team playing every day, and an all-day event says that better.
+inline constexpr qint64 kMinGameMinutes = 1;
+inline constexpr qint64 kMaxGameMinutes = 1440;
+
+// The game length to propose: the minutes between slots when there are any (a game
+// fills its slot), else an hour; within the bounds above.
+qint64 defaultGameMinutes(qint64 interval);
+
+// Streams into `device`, open for writing. False, with the reason in `error`, for an
+// undated schedule, for a date the format cannot hold, or when the device did not take
+// every byte. With `progress`, the rows written are reported; when it asks to stop, the
+// writing ends early and the result is false, so a FileSave drops what was written.
+bool write(ScheduleRows &rows, QIODevice &device, const CalendarOptions &options,
+           QString *error = nullptr, Progress *progress = nullptr);
+bool write(const ScheduleGrid &grid, QIODevice &device, const CalendarOptions &options,
+           QString *error = nullptr, Progress *progress = nullptr);
+
+// Appends one content line ("NAME;PARAM=x:value", UTF-8), folded at 75 octets without
+// splitting a character, each piece ended by CRLF.
+void appendLine(QByteArray &out, QByteArrayView line);
+// `text` as an iCalendar TEXT value: backslash, semicolon, comma and line breaks escaped.
+void appendText(QByteArray &out, QByteArrayView utf8);
+
+} // namespace CalendarWriter
+
+} // namespace rotamond

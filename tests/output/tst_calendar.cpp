@@ -1,0 +1,440 @@
+#include "RecordingProgress.h"
+#include "generator/GridRows.h"
+#include "generator/ScheduleGenerator.h"
+#include "generator/ScheduleGrid.h"
+#include "generator/ScheduleStream.h"
+#include "output/writers/CalendarWriter.h"
+#include "platform/Date.h"
+#include "platform/ProgramInfo.h"
+
+#include <QBuffer>
+#include <QLocale>
+#include <QSet>
+#include <QStringDecoder>
+#include <QTest>
+
+#include <libical/ical.h>
+
+#include <memory>
+
+using namespace rotamond;
+
+namespace {
+
+const QDateTime kStamp(QDate(2026, 2, 1), QTime(8, 30, 5), QTimeZone::utc());
+
+ScheduleRequest request(int teams, int weeks, QDate start, std::optional<QTime> firstTime,
+                        int interval, const QStringList &names = {})
+{
+    ScheduleRequest r;
+    r.txtNumTeams = QString::number(teams);
+    r.txtNumWeeks = QString::number(weeks);
+    r.txtFirstWeek = Date(start.year(), start.month(), start.day()).ShortDate();
+    if (firstTime) {
+        r.txtInterval = QString::number(interval);
+        r.dtFirstStartTime = Date(2026, 1, 1, firstTime->hour(), firstTime->minute());
+    }
+    r.names = TeamNames(names);
+    return r;
+}
+
+std::unique_ptr<ScheduleGrid> generate(const ScheduleRequest &r)
+{
+    auto grid = std::make_unique<ScheduleGrid>();
+    ScheduleGenerator generator;
+    generator.setRandomFactory([] { return Random(7); });
+    const ScheduleOutcome outcome = generator.cmdGo_Action(r, *grid);
+    if (outcome.status != ScheduleOutcome::Status::Created)
+        qFatal("no schedule: %s", qPrintable(outcome.message));
+    return grid;
+}
+
+QByteArray calendarOf(const ScheduleGrid &grid, CalendarOptions options)
+{
+    if (!options.stamp.isValid())
+        options.stamp = kStamp;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QString error;
+    if (!CalendarWriter::write(grid, buffer, options, &error))
+        qFatal("not written: %s", qPrintable(error));
+    return bytes;
+}
+
+CalendarOptions inZone(const char *zone, qint64 team = 0, qint64 minutes = 60)
+{
+    CalendarOptions options;
+    options.zone = QTimeZone(zone);
+    options.team = team;
+    options.gameMinutes = minutes;
+    return options;
+}
+
+// One event as libical read it, its start in UTC (for timed events) and its texts.
+struct Event
+{
+    QString uid;
+    QString summary;
+    QString description;
+    QString tzid;
+    QDateTime startUtc; // timed events
+    QDate day;          // all-day events
+    int durationMinutes = 0;
+};
+
+QString text(const char *value)
+{
+    return QString::fromUtf8(value ? value : "");
+}
+
+// Parses the bytes with libical, checks that they are well-formed iCalendar as a
+// calendar program reads it, and returns the events.
+QList<Event> readBack(const QByteArray &bytes)
+{
+    QList<Event> events;
+    // Every line ends in CRLF, is at most 75 octets and is whole UTF-8.
+    const QList<QByteArray> lines = bytes.split('\n');
+    [&] {
+        QVERIFY(bytes.endsWith("\r\n"));
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+            QVERIFY2(lines[i].endsWith('\r'), lines[i].constData());
+            QVERIFY2(lines[i].size() - 1 <= 75, lines[i].constData());
+            QStringDecoder strict(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+            const QString decoded = strict.decode(lines[i]);
+            QVERIFY2(!strict.hasError(), lines[i].constData());
+        }
+    }();
+    if (QTest::currentTestFailed())
+        return events;
+
+    icalcomponent *calendar = icalparser_parse_string(bytes.constData());
+    if (!calendar) {
+        QTest::qFail("libical read no calendar", __FILE__, __LINE__);
+        return events;
+    }
+    [&] {
+        QCOMPARE(icalcomponent_isa(calendar), ICAL_VCALENDAR_COMPONENT);
+        QCOMPARE(icalcomponent_count_errors(calendar), 0);
+        QCOMPARE(text(icalproperty_get_version(
+                     icalcomponent_get_first_property(calendar, ICAL_VERSION_PROPERTY))),
+                 QStringLiteral("2.0"));
+        for (icalcomponent *c = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT);
+             c; c = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
+            Event event;
+            event.uid = text(icalcomponent_get_uid(c));
+            event.summary = text(icalcomponent_get_summary(c));
+            event.description = text(icalcomponent_get_description(c));
+            QVERIFY(!icaltime_is_null_time(icalcomponent_get_dtstamp(c)));
+            const icaltimetype start = icalcomponent_get_dtstart(c);
+            if (start.is_date) {
+                event.day = QDate(start.year, start.month, start.day);
+                const icaltimetype end = icalcomponent_get_dtend(c);
+                QCOMPARE(QDate(end.year, end.month, end.day), event.day.addDays(1));
+            } else {
+                icalproperty *dtstart = icalcomponent_get_first_property(c, ICAL_DTSTART_PROPERTY);
+                icalparameter *tzid = icalproperty_get_first_parameter(dtstart,
+                                                                       ICAL_TZID_PARAMETER);
+                event.tzid = tzid ? text(icalparameter_get_tzid(tzid)) : QString();
+                // icalcomponent_get_dtstart resolves TZID through the calendar's own
+                // VTIMEZONE: a zone the file does not define leaves no zone here.
+                QVERIFY(event.tzid.isEmpty() || start.zone);
+                const icaltimetype utc = icaltime_convert_to_zone(start,
+                                                                  icaltimezone_get_utc_timezone());
+                event.startUtc = QDateTime(QDate(utc.year, utc.month, utc.day),
+                                           QTime(utc.hour, utc.minute, utc.second),
+                                           QTimeZone::utc());
+                const icaldurationtype duration = icalcomponent_get_duration(c);
+                event.durationMinutes = icaldurationtype_as_int(duration) / 60;
+            }
+            events.append(event);
+        }
+    }();
+    icalcomponent_free(calendar);
+    return events;
+}
+
+QStringList summaries(const QList<Event> &events)
+{
+    QStringList list;
+    for (const Event &event : events)
+        list << event.summary;
+    return list;
+}
+
+} // namespace
+
+class tst_Calendar : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    // The exact bytes of a small calendar: UTC needs no VTIMEZONE, so nothing here
+    // depends on the machine's zone files.
+    void bytesOfASmallCalendar()
+    {
+        const auto grid = generate(
+            request(3, 2, QDate(2026, 3, 23), QTime(19, 0), 45,
+                    {QStringLiteral("Lions, Bears"), QStringLiteral("Tigers;B\\C")}));
+        // The league's fingerprint ends every UID; what comes before it is the game's.
+        const QByteArray bytes = calendarOf(*grid, inZone("UTC"));
+        const qsizetype at = bytes.indexOf("@rotamond");
+        const QByteArray uidTail = bytes.mid(at - 12, 12) + "@rotamond\r";
+        const QByteArray expected = "BEGIN:VCALENDAR\r\n"
+                                    "VERSION:2.0\r\n"
+                                    "PRODID:-//Rotamond//Rotamond "
+                                    + QByteArray(ProgramInfo::kVersion)
+                                    + "//EN\r\n"
+                                      "CALSCALE:GREGORIAN\r\n"
+                                      "BEGIN:VEVENT\r\n"
+                                      "UID:20260323-w1-s2-2-3-"
+                                    + uidTail
+                                    + "\n"
+                                      "DTSTAMP:20260201T083005Z\r\n"
+                                      "DTSTART:20260323T194500Z\r\n"
+                                      "DURATION:PT1H\r\n"
+                                      "SUMMARY:Tigers\\;B\\\\C vs 3\r\n"
+                                      "DESCRIPTION:Week 1\\, slot 2\r\n"
+                                      "END:VEVENT\r\n"
+                                      "BEGIN:VEVENT\r\n"
+                                      "UID:20260330-w2-s1-1-3-"
+                                    + uidTail
+                                    + "\n"
+                                      "DTSTAMP:20260201T083005Z\r\n"
+                                      "DTSTART:20260330T190000Z\r\n"
+                                      "DURATION:PT1H\r\n"
+                                      "SUMMARY:Lions\\, Bears vs 3\r\n"
+                                      "DESCRIPTION:Week 2\\, slot 1\r\n"
+                                      "END:VEVENT\r\n"
+                                      "END:VCALENDAR\r\n";
+        QCOMPARE(bytes, expected);
+    }
+
+    // Europe/Berlin moves to summer time on 29 March 2026: a 7 PM game is 18:00 UTC
+    // before it and 17:00 UTC after it, and the file says 19:00 both times.
+    void wallClockAcrossSummerTime()
+    {
+        const auto grid = generate(request(4, 3, QDate(2026, 3, 23), QTime(19, 0), 90));
+        const QByteArray bytes = calendarOf(*grid, inZone("Europe/Berlin", 0, 75));
+        QVERIFY(bytes.contains("BEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\n"));
+        QVERIFY(bytes.contains("DTSTART;TZID=Europe/Berlin:20260330T190000\r\n"));
+        const QList<Event> events = readBack(bytes);
+        QCOMPARE(events.size(), 6);
+        for (const Event &event : events) {
+            QCOMPARE(event.tzid, QStringLiteral("Europe/Berlin"));
+            QCOMPARE(event.durationMinutes, 75);
+            const QDateTime local = event.startUtc.toTimeZone(QTimeZone("Europe/Berlin"));
+            const bool slot1 = event.description.endsWith(u"slot 1");
+            QCOMPARE(local.time(), slot1 ? QTime(19, 0) : QTime(20, 30));
+        }
+        QCOMPARE(events[0].startUtc, QDateTime(QDate(2026, 3, 23), QTime(18, 0), QTimeZone::utc()));
+        QCOMPARE(events[2].startUtc, QDateTime(QDate(2026, 3, 30), QTime(17, 0), QTimeZone::utc()));
+        QCOMPARE(events[0].description, QStringLiteral("Week 1, slot 1"));
+    }
+
+    // A zone libical has no definition of (a fixed offset) still gives the right
+    // moments, in UTC; a zone that is no zone at all gives plain wall-clock times.
+    void zonesWithoutADefinition()
+    {
+        const auto grid = generate(request(2, 1, QDate(2026, 3, 23), QTime(19, 0), 0));
+        CalendarOptions offset;
+        offset.zone = QTimeZone(3600);
+        const QByteArray converted = calendarOf(*grid, offset);
+        QVERIFY(!converted.contains("VTIMEZONE"));
+        QCOMPARE(readBack(converted).value(0).startUtc,
+                 QDateTime(QDate(2026, 3, 23), QTime(18, 0), QTimeZone::utc()));
+        CalendarOptions invalid;
+        invalid.zone = QTimeZone();
+        QVERIFY(calendarOf(*grid, invalid).contains("\r\nDTSTART:20260323T190000\r\n"));
+    }
+
+    // Slots run on past midnight: 11 PM, then 12:30 AM of the next day.
+    void slotsPastMidnightFallOnTheNextDay()
+    {
+        const auto grid = generate(request(4, 1, QDate(2026, 3, 23), QTime(23, 0), 90));
+        const QList<Event> events = readBack(calendarOf(*grid, inZone("UTC")));
+        QCOMPARE(events.size(), 2);
+        QCOMPARE(events[0].startUtc, QDateTime(QDate(2026, 3, 23), QTime(23, 0), QTimeZone::utc()));
+        QCOMPARE(events[1].startUtc, QDateTime(QDate(2026, 3, 24), QTime(0, 30), QTimeZone::utc()));
+    }
+
+    // Names that need escaping and folding read back exactly; a long name of two-,
+    // three- and four-byte characters is folded between characters, never inside one.
+    void namesReadBackExactly_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("escapes") << QStringLiteral("A\\B; C, D");
+        QTest::newRow("long, multibyte")
+            << QString::fromUtf8("Überlänge-Mannschaft ⚽ 東京ユナイテッド 🦁🐯 ")
+                   .repeated(4)
+                   .trimmed();
+        // "SUMMARY:" and " vs Tigers" around it: a line of exactly 75 octets, and one more.
+        QTest::newRow("75 octets") << QString(57, u'x');
+        QTest::newRow("76 octets") << QString(58, u'x');
+        for (int shift = 0; shift < 4; ++shift) {
+            // A run of four-byte characters set off by `shift` bytes against the fold.
+            QTest::addRow("four-byte run, shift %d", shift)
+                << QString(shift, u'a') + QString::fromUtf8("🦁").repeated(40);
+        }
+    }
+    void namesReadBackExactly()
+    {
+        QFETCH(QString, name);
+        const auto grid = generate(
+            request(2, 1, QDate(2026, 3, 23), QTime(19, 0), 0, {name, QStringLiteral("Tigers")}));
+        const QList<Event> events = readBack(calendarOf(*grid, inZone("Europe/Berlin")));
+        QCOMPARE(summaries(events), QStringList{name + QStringLiteral(" vs Tigers")});
+    }
+
+    // The same schedule exported again (later, or for one team) keeps its UIDs; another
+    // league, or the same games on other dates, does not share them.
+    void uidsAreStable()
+    {
+        const ScheduleRequest r = request(6, 5, QDate(2026, 3, 23), QTime(19, 0), 30);
+        const auto grid = generate(r);
+        const auto uids = [](const QByteArray &bytes) {
+            QSet<QString> set;
+            for (const Event &event : readBack(bytes))
+                set.insert(event.uid);
+            return set;
+        };
+        const QSet<QString> all = uids(calendarOf(*grid, inZone("Europe/Berlin")));
+        QCOMPARE(all.size(), 15); // one each
+
+        CalendarOptions later = inZone("America/New_York");
+        later.stamp = kStamp.addDays(30);
+        QCOMPARE(uids(calendarOf(*generate(r), later)), all);
+        const QSet<QString> team2 = uids(calendarOf(*grid, inZone("UTC", 2)));
+        QCOMPARE(team2.size(), 5);
+        QVERIFY(all.contains(team2));
+
+        ScheduleRequest named = r;
+        named.names = TeamNames({QStringLiteral("Lions")});
+        QVERIFY(!all.intersects(uids(calendarOf(*generate(named), inZone("UTC")))));
+        ScheduleRequest moved = r;
+        moved.txtFirstWeek = Date(2026, 4, 6).ShortDate();
+        QVERIFY(!all.intersects(uids(calendarOf(*generate(moved), inZone("UTC")))));
+    }
+
+    // Without a time row every game is an all-day event on its week's date, and no
+    // zone is needed. Byes are no events; one team's calendar has its games alone.
+    void allDayByesAndOneTeam()
+    {
+        const auto grid = generate(request(5, 5, QDate(2026, 3, 23), std::nullopt, 0));
+        const QByteArray bytes = calendarOf(*grid, inZone("Europe/Berlin"));
+        QVERIFY(!bytes.contains("VTIMEZONE"));
+        const QList<Event> events = readBack(bytes);
+        QCOMPARE(events.size(), 10); // 3 slots a week, one of them a bye
+        for (const Event &event : events) {
+            QVERIFY(!event.summary.contains(u'0'));
+            QVERIFY(event.day.isValid());
+        }
+        QCOMPARE(events.first().day, QDate(2026, 3, 23));
+        QCOMPARE(events.last().day, QDate(2026, 4, 20));
+
+        const QList<Event> team4 = readBack(calendarOf(*grid, inZone("UTC", 4)));
+        QCOMPARE(team4.size(), 4); // 4 games and a bye
+        for (const Event &event : team4)
+            QVERIFY2(event.summary.split(QStringLiteral(" vs ")).contains(QStringLiteral("4")),
+                     qPrintable(event.summary));
+    }
+
+    // Home and away: the home team comes first, and the description says so.
+    void homeTeamFirst()
+    {
+        ScheduleRequest r = request(4, 2, QDate(2026, 3, 23), QTime(19, 0), 30,
+                                    {QStringLiteral("Lions"), QStringLiteral("Tigers")});
+        r.league.homeAway = true;
+        const auto grid = generate(r);
+        for (const Event &event : readBack(calendarOf(*grid, inZone("UTC")))) {
+            const QString home = event.summary.section(QStringLiteral(" vs "), 0, 0);
+            QVERIFY2(event.description.endsWith(QStringLiteral("\nHome: ") + home),
+                     qPrintable(event.description));
+        }
+    }
+
+    // The window's grid and the command line's stream give the same calendar.
+    void streamWritesTheGridsCalendar()
+    {
+        const ScheduleRequest r = request(7, 9, QDate(2026, 3, 23), QTime(18, 15), 40,
+                                          {QStringLiteral("Lions")});
+        ScheduleGenerator generator;
+        generator.setRandomFactory([] { return Random(7); });
+        ScheduleOutcome outcome;
+        const std::unique_ptr<ScheduleStream> stream = generator.streamSchedule(r, outcome);
+        QByteArray streamed;
+        QBuffer buffer(&streamed);
+        buffer.open(QIODevice::WriteOnly);
+        CalendarOptions options = inZone("Europe/Berlin");
+        options.stamp = kStamp;
+        QVERIFY(CalendarWriter::write(*stream, buffer, options));
+        QCOMPARE(streamed, calendarOf(*generate(r), options));
+    }
+
+    // Watched, the calendar is the same and its rows are counted to the end; asked to
+    // stop, the writing fails, so a safe save drops the file.
+    void watchedWriting()
+    {
+        const auto grid = generate(request(6, 5, QDate(2026, 3, 23), QTime(19, 0), 30));
+        CalendarOptions options = inZone("UTC");
+        options.stamp = kStamp;
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        testing::RecordingProgress progress;
+        QVERIFY(CalendarWriter::write(*grid, buffer, options, nullptr, &progress));
+        QCOMPARE(bytes, calendarOf(*grid, options));
+        QVERIFY(progress.inOrder());
+        QCOMPARE(progress.steps.last(),
+                 (QPair<qint64, qint64>(grid->RowCount(), grid->RowCount())));
+
+        testing::RecordingProgress stopping(0);
+        QBuffer stopped;
+        stopped.open(QIODevice::WriteOnly);
+        QString error;
+        QVERIFY(!CalendarWriter::write(*grid, stopped, options, &error, &stopping));
+        QCOMPARE(error, QStringLiteral("Cancelled."));
+    }
+
+    void refusals()
+    {
+        ScheduleRequest undated = request(4, 2, QDate(2026, 3, 23), QTime(19, 0), 30);
+        undated.txtFirstWeek.clear();
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QString error;
+        QVERIFY(!CalendarWriter::write(*generate(undated), buffer, inZone("UTC"), &error));
+        QVERIFY2(error.contains(QStringLiteral("no dates")), qPrintable(error));
+        QVERIFY(bytes.isEmpty());
+
+        // A device that takes nothing: the failure is reported.
+        QBuffer closed;
+        error.clear();
+        QVERIFY(
+            !CalendarWriter::write(*generate(request(4, 2, QDate(2026, 3, 23), QTime(19, 0), 30)),
+                                   closed, inZone("UTC"), &error));
+        QVERIFY(!error.isEmpty());
+    }
+
+    void defaultGameLength_data()
+    {
+        QTest::addColumn<qint64>("interval");
+        QTest::addColumn<qint64>("minutes");
+        QTest::newRow("no interval") << qint64(0) << qint64(60);
+        QTest::newRow("negative") << qint64(-30) << qint64(60);
+        QTest::newRow("the interval") << qint64(45) << qint64(45);
+        QTest::newRow("beyond a day") << qint64(5000) << qint64(1440);
+    }
+    void defaultGameLength()
+    {
+        QFETCH(qint64, interval);
+        QFETCH(qint64, minutes);
+        QCOMPARE(CalendarWriter::defaultGameMinutes(interval), minutes);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_Calendar)
+#include "tst_calendar.moc"
