@@ -1,6 +1,7 @@
 // Generation speed: the three shuffles on, from a small league to the largest one.
 #include "generator/ScheduleGenerator.h"
 #include "generator/ScheduleGrid.h"
+#include "platform/Progress.h"
 
 #include <QLocale>
 
@@ -28,7 +29,19 @@ double peakMegabytes()
     return double(usage.ru_maxrss) / 1024.0;
 }
 
-void run(benchmark::State &state, const ScheduleRequest &r)
+// A watcher that only counts: what a progress dialog costs the generation.
+class CountingProgress final : public Progress
+{
+public:
+    qint64 steps = 0;
+    bool step(qint64, qint64) override
+    {
+        ++steps;
+        return true;
+    }
+};
+
+void run(benchmark::State &state, const ScheduleRequest &r, Progress *progress = nullptr)
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     ScheduleGenerator generator;
@@ -36,7 +49,7 @@ void run(benchmark::State &state, const ScheduleRequest &r)
     ScheduleGrid grid;
     qint64 cells = 0;
     for (auto _ : state) {
-        const ScheduleOutcome outcome = generator.cmdGo_Action(r, grid);
+        const ScheduleOutcome outcome = generator.cmdGo_Action(r, grid, nullptr, progress);
         if (outcome.status != ScheduleOutcome::Status::Created) {
             state.SkipWithError("not created");
             return;
@@ -80,6 +93,15 @@ void BM_GenerateLargest(benchmark::State &state)
     run(state, largest());
 }
 BENCHMARK(BM_GenerateLargest)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same watched, as the window's progress dialog watches it.
+void BM_GenerateLargestWatched(benchmark::State &state)
+{
+    CountingProgress progress;
+    run(state, largest(), &progress);
+    state.counters["steps"] = double(progress.steps);
+}
+BENCHMARK(BM_GenerateLargestWatched)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same with both league options on and every team named: it should take at most
 // twice the time and one and a half times the memory of the plain one.

@@ -1,18 +1,25 @@
 // The main window with a big schedule: creating it through the real button handler,
 // repainting the visible part of the grid, and jumping through it.
+#include "platform/Dialogs.h"
 #include "ui/ColumnFit.h"
 #include "ui/ScheduleModel.h"
 #include "ui/frmMain.h"
 #include "ui/league/frmTeamNames.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 #include <sys/resource.h>
 
@@ -184,6 +191,82 @@ BENCHMARK(BM_ScrollAndPaint)
     ->Args({9998, 5000})
     ->Args({2, 10000000})
     ->Unit(benchmark::kMicrosecond);
+
+// Answers the save dialog with one path; everything else as if cancelled.
+class SaveTo final : public Dialogs
+{
+public:
+    explicit SaveTo(const QString &path)
+        : m_path(path)
+    {
+        Dialogs::install(this);
+    }
+    ~SaveTo() override { Dialogs::install(nullptr); }
+    QString getSaveFileName(QWidget *, const QString &, const QString &) override { return m_path; }
+    void message(QWidget *, const QString &) override {}
+    int execModal(QDialog *) override { return 0; }
+    bool pageSetup(QPrinter *) override { return false; }
+    bool printDialog(QPrinter *, QWidget *) override { return false; }
+    int progressDelay() const override { return -1; }
+
+private:
+    QString m_path;
+};
+
+// The longest the window's event loop waits between two turns while a long command
+// runs: how long the window is frozen at worst. A timer asks every 5 ms.
+class StallMeter
+{
+public:
+    StallMeter()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout,
+                         [this] { m_longest = std::max(m_longest, m_sinceLast.restart()); });
+        m_timer.start(5);
+        m_sinceLast.start();
+    }
+    qint64 longestMilliseconds()
+    {
+        QApplication::processEvents(); // the turn right after the command
+        return std::max(m_longest, m_sinceLast.elapsed());
+    }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_sinceLast;
+    qint64 m_longest = 0;
+};
+
+// Creating the largest schedule (dated, a time row) and exporting it as CSV: the
+// commands take their time, the window's longest freeze is what counts.
+void BM_LongWorkStalls(benchmark::State &state)
+{
+    Window window(9998, 9997);
+    window.field(QStringLiteral("txtFirstWeek"))->setText(QStringLiteral("1/5/2026"));
+    window.field(QStringLiteral("txtInterval"))->setText(QStringLiteral("30"));
+    window.w.cmdGo_Action(); // the first schedule, so the next one replaces one
+    QTemporaryDir dir;
+    SaveTo dialogs(dir.filePath(QStringLiteral("schedule.csv")));
+    qint64 createStall = 0;
+    qint64 exportStall = 0;
+    for (auto _ : state) {
+        {
+            StallMeter meter;
+            window.w.cmdGo_Action();
+            createStall = std::max(createStall, meter.longestMilliseconds());
+        }
+        {
+            StallMeter meter;
+            window.w.fsubExport(1);
+            exportStall = std::max(exportStall, meter.longestMilliseconds());
+        }
+    }
+    state.counters["create_stall_ms"] = double(createStall);
+    state.counters["export_stall_ms"] = double(exportStall);
+    state.counters["csv_MB"] =
+        double(QFileInfo(dir.filePath(QStringLiteral("schedule.csv"))).size()) / 1e6;
+}
+BENCHMARK(BM_LongWorkStalls)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

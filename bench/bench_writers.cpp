@@ -2,8 +2,10 @@
 // written into a device that throws the bytes away.
 #include "generator/ScheduleGrid.h"
 #include "output/writers/CsvWriter.h"
+#include "output/writers/ExportFormat.h"
 #include "output/writers/HtmlWriter.h"
 #include "platform/Date.h"
+#include "platform/Progress.h"
 
 #include <QIODevice>
 #include <QLocale>
@@ -108,8 +110,26 @@ void BM_Html(benchmark::State &state)
     reportSize(state, grid, device.written);
 }
 
+// The CSV export as the window's progress dialog watches it.
+void BM_CsvWatched(benchmark::State &state)
+{
+    class Counting final : public Progress
+    {
+    public:
+        bool step(qint64, qint64) override { return true; }
+    } progress;
+    const ScheduleGrid &grid = gridFor(int(state.range(0)));
+    NullDevice device;
+    for (auto _ : state) {
+        if (!writeSchedule(grid, device, ExportFormat::Csv, nullptr, &progress))
+            state.SkipWithError("write failed");
+    }
+    reportSize(state, grid, device.written);
+}
+
 } // namespace
 
+BENCHMARK(BM_CsvWatched)->ArgName("teams")->Arg(1000)->Arg(9998)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Csv)
     ->ArgsProduct({{6, 100, 1000, 9998}, {0, 1}})
     ->ArgNames({"teams", "spreadsheet"})

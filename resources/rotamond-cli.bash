@@ -38,7 +38,7 @@ _rotamond_cli()
     local options=(--teams --weeks --shuffle-columns --shuffle-rows --shuffle-repeats
                    --home-away --balance-slots --names --league --seed --start --off
                    --first-time --interval --format --team --game-length --output --locale
-                   --report --help --version)
+                   --report --quiet --help --version)
     # Offer an option once, except --off, which may be given again.
     local word offered=() i
     for word in "${options[@]}"; do

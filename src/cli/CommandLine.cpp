@@ -1,6 +1,8 @@
 #include "cli/CommandLine.h"
 
+#include "cli/TerminalProgress.h"
 #include "generator/GridRows.h"
+#include "generator/ProgressRows.h"
 #include "generator/ScheduleGenerator.h"
 #include "generator/ScheduleGrid.h"
 #include "generator/ScheduleStream.h"
@@ -84,6 +86,8 @@ const char kUsage[] =
     "  --report             write the fairness report (games, byes, home, away,\n"
     "                       breaks and games per slot of each team) as CSV instead\n"
     "                       of the schedule\n"
+    "  --quiet              no progress line on standard error (shown only on a\n"
+    "                       terminal, while a long output is written)\n"
     "  --help               show this help\n"
     "  --version            show the version\n";
 
@@ -540,12 +544,28 @@ void addOptions(QCommandLineParser &parser)
     valued("output", "FILE");
     valued("locale", "NAME");
     flag("report");
+    flag("quiet");
     flag("help");
     flag("version");
 }
 
+// writeOutput() with the progress line on the terminal, unless --quiet or the output
+// itself goes to that terminal.
+std::optional<CliError> writeWatched(const QCommandLineParser &parser, ScheduleRows &rows,
+                                     const Options &options, QIODevice &out,
+                                     TerminalProgress *progress)
+{
+    if (progress && !parser.isSet(QStringLiteral("quiet"))
+        && (options.toFile || !progress->standardOutputIsTerminal)) {
+        ProgressRows watched(rows, *progress);
+        return writeOutput(watched, options, out);
+    }
+    return writeOutput(rows, options, out);
+}
+
 // --league FILE: the schedule saved in the file, written as it was saved.
-std::optional<CliError> writeLeague(const QCommandLineParser &parser, QIODevice &out)
+std::optional<CliError> writeLeague(const QCommandLineParser &parser, QIODevice &out,
+                                    TerminalProgress *progress)
 {
     for (const char *name : kScheduleOptions) {
         if (parser.isSet(QString::fromLatin1(name))) {
@@ -589,10 +609,11 @@ std::optional<CliError> writeLeague(const QCommandLineParser &parser, QIODevice 
     if (auto error = readTeam(parser, league.names, league.teams, options))
         return error;
     GridRows rows(grid);
-    return writeOutput(rows, options, out);
+    return writeWatched(parser, rows, options, out, progress);
 }
 
-std::optional<CliError> run(const QStringList &arguments, QIODevice &out, QIODevice *in)
+std::optional<CliError> run(const QStringList &arguments, QIODevice &out, QIODevice *in,
+                            TerminalProgress *progress)
 {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -618,7 +639,7 @@ std::optional<CliError> run(const QStringList &arguments, QIODevice &out, QIODev
     Options options;
     QLocale locale;
     if (parser.isSet(QStringLiteral("league")))
-        return writeLeague(parser, out);
+        return writeLeague(parser, out, progress);
     if (auto error = readScheduleOptions(parser, options))
         return error;
     if (auto error = readOutputOptions(parser, options, locale))
@@ -648,10 +669,11 @@ std::optional<CliError> run(const QStringList &arguments, QIODevice &out, QIODev
     case ScheduleOutcome::Status::Created: break;
     case ScheduleOutcome::Status::Refused: return usageError(outcome.message);
     case ScheduleOutcome::Status::Ignored:
+    case ScheduleOutcome::Status::Cancelled:
         return usageError(
             QStringLiteral("no schedule was made for %1 teams").arg(options.request.txtNumTeams));
     }
-    return writeOutput(*rows, options, out);
+    return writeWatched(parser, *rows, options, out, progress);
 }
 
 } // namespace
@@ -677,9 +699,12 @@ QString escapeControls(const QString &text)
     return shown;
 }
 
-int runCli(const QStringList &arguments, QIODevice &out, QTextStream &err, QIODevice *in)
+int runCli(const QStringList &arguments, QIODevice &out, QTextStream &err, QIODevice *in,
+           TerminalProgress *progress)
 {
-    const std::optional<CliError> error = run(arguments, out, in);
+    const std::optional<CliError> error = run(arguments, out, in, progress);
+    if (progress)
+        progress->finish(); // before any message, which must start a line of its own
     if (!error)
         return kExitOk;
     // Messages quote the arguments; their control characters would otherwise act on the

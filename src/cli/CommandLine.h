@@ -7,6 +7,8 @@ class QTextStream;
 
 namespace rotamond {
 
+class TerminalProgress;
+
 // Exit codes of rotamond-cli.
 enum CliExit {
     kExitOk = 0,
@@ -18,8 +20,10 @@ enum CliExit {
 // the main window would build from the same values and writes it to `out`, or to the
 // file named by --output. Problems go to `err` as one line starting "rotamond-cli: ".
 // The default locale is set for the run and restored afterwards. `in` is standard input,
-// read for "--names -" (none: that option is refused).
-int runCli(const QStringList &arguments, QIODevice &out, QTextStream &err, QIODevice *in = nullptr);
+// read for "--names -" (none: that option is refused). `progress`, given when standard
+// error is a terminal, shows how far the output has come unless --quiet says not to.
+int runCli(const QStringList &arguments, QIODevice &out, QTextStream &err, QIODevice *in = nullptr,
+           TerminalProgress *progress = nullptr);
 
 // `text` with its control characters written as escapes (\e, \n, \x07, \x9b), so that
 // quoting an argument can never act on the terminal.

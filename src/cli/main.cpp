@@ -1,10 +1,12 @@
 #include "cli/CommandLine.h"
+#include "cli/TerminalProgress.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QTextStream>
 
 #include <cstdio>
+#include <optional>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -24,8 +26,16 @@ int main(int argc, char *argv[])
     if (hasInput)
         in.open(STDIN_FILENO, QIODevice::ReadOnly);
     QTextStream err(stderr);
+    // A progress line is for a person watching a terminal, never for a pipe or a log.
+    QFile terminal;
+    std::optional<rotamond::TerminalProgress> progress;
+    if (isatty(STDERR_FILENO)
+        && terminal.open(STDERR_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        progress.emplace(terminal);
+        progress->standardOutputIsTerminal = isatty(STDOUT_FILENO);
+    }
     const int code = rotamond::runCli(QCoreApplication::arguments().mid(1), out, err,
-                                      in.isOpen() ? &in : nullptr);
+                                      in.isOpen() ? &in : nullptr, progress ? &*progress : nullptr);
     err.flush();
     return code;
 }

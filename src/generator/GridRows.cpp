@@ -23,6 +23,11 @@ QString GridRows::heading(int column) const
     return m_grid.Heading(column);
 }
 
+qint64 GridRows::rowCount() const
+{
+    return m_grid.RowCount();
+}
+
 bool GridRows::next(ScheduleRow &row)
 {
     return m_grid.readRow(m_next++, row);

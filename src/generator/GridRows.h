@@ -15,6 +15,7 @@ public:
     const ScheduleLeague &league() const override;
     int columnCount() const override;
     QString heading(int column) const override;
+    qint64 rowCount() const override;
     bool next(ScheduleRow &row) override;
 
 private:

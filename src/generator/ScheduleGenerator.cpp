@@ -6,6 +6,7 @@
 #include "generator/ScheduleSource.h"
 #include "generator/ScheduleStream.h"
 #include "platform/DateText.h"
+#include "platform/Progress.h"
 #include "platform/TextNumber.h"
 
 #include <QLocale>
@@ -92,6 +93,30 @@ void fillWeekRows(ScheduleSource &source, ScheduleGrid &grid)
     WeekRow week;
     while (source.next(week))
         grid.addRoundRow(week.stored, week.dated, qint32(week.day));
+}
+
+// The same, telling `progress` about every million cells or so; false once it asked to
+// stop. A loop of its own, so a generation that nobody watches runs the loop above.
+bool fillWeekRows(ScheduleSource &source, ScheduleGrid &grid, const SchedulePlan &plan,
+                  Progress &progress)
+{
+    const qint64 rowsPerStep = std::max<qint64>(1, (qint64(1) << 20) / plan.columns());
+    WeekRow week;
+    qint64 done = 0;
+    for (;;) {
+        if (!progress.step(done, plan.W))
+            return false;
+        if (done == plan.W)
+            return true;
+        const qint64 stop = std::min(plan.W, done + rowsPerStep);
+        for (; done < stop; ++done) {
+            if (!source.next(week)) [[unlikely]] {
+                done = plan.W; // the source gives every week; never loop on one that stops early
+                break;
+            }
+            grid.addRoundRow(week.stored, week.dated, qint32(week.day));
+        }
+    }
 }
 
 } // namespace
@@ -348,7 +373,7 @@ GridPresentation ScheduleGenerator::sizeColumns(qint64 columns, bool dated, int 
 }
 
 ScheduleOutcome ScheduleGenerator::cmdGo_Action(const ScheduleRequest &request, ScheduleGrid &grid,
-                                                GridPresentation *presentation)
+                                                GridPresentation *presentation, Progress *progress)
 {
     const RequestCheck checked = checkRequest(request);
     if (!checked.plan)
@@ -364,7 +389,10 @@ ScheduleOutcome ScheduleGenerator::cmdGo_Action(const ScheduleRequest &request, 
     if (plan.timeRow)
         addTimeRow(timeRow(plan), grid);
     ScheduleSource source(plan, random, *this, &grid);
-    fillWeekRows(source, grid);
+    if (!progress)
+        fillWeekRows(source, grid);
+    else if (!fillWeekRows(source, grid, plan, *progress))
+        return {ScheduleOutcome::Status::Cancelled, {}};
     if (presentation)
         *presentation = sizeColumns(plan, presentation->width);
     return checked.outcome;

@@ -18,6 +18,7 @@
 namespace rotamond {
 
 class LeagueRounds;
+class Progress;
 class ScheduleGrid;
 class ScheduleStream;
 
@@ -125,9 +126,12 @@ public:
 
     // Runs one generation into `grid`, and works out `presentation` for the width it
     // holds. Refused or ignored input leaves the grid, the presentation and the working
-    // tables as they were.
+    // tables as they were. With `progress`, the week rows filled are reported (of all
+    // weeks); when it asks to stop, the result is Cancelled and the grid is left half
+    // filled (so fill a grid of its own and keep it only once it is Created).
     ScheduleOutcome cmdGo_Action(const ScheduleRequest &request, ScheduleGrid &grid,
-                                 GridPresentation *presentation = nullptr);
+                                 GridPresentation *presentation = nullptr,
+                                 Progress *progress = nullptr);
 
     // Starts one generation whose rows are made as they are read (for the writers of the
     // command line): it keeps no grid, only the few column orders it must show again.

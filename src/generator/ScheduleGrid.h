@@ -87,8 +87,9 @@ public:
     bool readRow(qint64 row, ScheduleRow &out) const;
 
     // Exchanges the whole table (columns, headings, rows, pool, league) with `other`'s,
-    // so a schedule read into a grid of its own replaces the shown one only once it is
-    // complete. Each grid announces its change.
+    // so a schedule made or read into a grid of its own replaces the shown one only once
+    // it is complete. Each grid announces its change; `other` must not be in a batch of
+    // changes.
     void swapContents(ScheduleGrid &other);
 
     // Brackets a batch of changes, so a view resets once instead of after every row.

@@ -33,9 +33,10 @@ struct ScheduleRequest
 struct ScheduleOutcome
 {
     enum class Status {
-        Created, // the grid holds the new schedule
-        Ignored, // 0 teams: nothing changed, nothing to say
-        Refused, // bad input: nothing changed; `message` says why
+        Created,   // the grid holds the new schedule
+        Ignored,   // 0 teams: nothing changed, nothing to say
+        Refused,   // bad input: nothing changed; `message` says why
+        Cancelled, // stopped through its Progress: the grid is left half filled
     };
     Status status = Status::Ignored;
     QString message;

@@ -36,6 +36,8 @@ public:
     virtual const ScheduleLeague &league() const = 0;
     virtual int columnCount() const = 0;
     virtual QString heading(int column) const = 0;
+    // How many rows next() gives in all; -1 when that is not known beforehand.
+    virtual qint64 rowCount() const { return -1; }
     // The next row; false after the last. What `row` points at stays valid until the
     // next call.
     virtual bool next(ScheduleRow &row) = 0;

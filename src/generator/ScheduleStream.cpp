@@ -22,6 +22,11 @@ QString ScheduleStream::heading(int column) const
     return m_headings.value(column);
 }
 
+qint64 ScheduleStream::rowCount() const
+{
+    return m_plan.W + (m_plan.timeRow ? 1 : 0);
+}
+
 bool ScheduleStream::next(ScheduleRow &row)
 {
     row = ScheduleRow();

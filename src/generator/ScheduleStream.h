@@ -20,6 +20,7 @@ public:
     const ScheduleLeague &league() const override { return m_league; }
     int columnCount() const override;
     QString heading(int column) const override;
+    qint64 rowCount() const override;
     bool next(ScheduleRow &row) override;
 
     // See ScheduleSource::keptPairings.

@@ -1,6 +1,7 @@
 #include "output/ExportCommand.h"
 
 #include "generator/GridRows.h"
+#include "generator/ProgressRows.h"
 #include "generator/ScheduleGrid.h"
 #include "output/FileTypes1.h"
 #include "output/frmCalendar.h"
@@ -11,9 +12,11 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSave.h"
+#include "platform/Progress.h"
 #include "prefs/CalendarSetting.h"
 #include "prefs/ExportFolderSetting.h"
 #include "prefs/iniClass.h"
+#include "widgets/LongWork.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -33,6 +36,30 @@ QString proposedPath(const QString &name)
         setting.load(*Module1::myINI);
     return QDir(setting.startFolder()).filePath(name);
 }
+
+// One of `phases` equal parts of work that another Progress watches whole: the bar
+// moves through each part in turn, and a request to stop reaches every part.
+class PhaseProgress final : public Progress
+{
+public:
+    PhaseProgress(Progress &whole, qint64 phase, qint64 phases)
+        : m_whole(whole)
+        , m_phase(phase)
+        , m_phases(phases)
+    {}
+
+    bool step(qint64 done, qint64 total) override
+    {
+        constexpr qint64 kUnits = 1000;
+        const qint64 part = total > 0 ? done * kUnits / total : 0;
+        return m_whole.step(m_phase * kUnits + part, m_phases * kUnits);
+    }
+
+private:
+    Progress &m_whole;
+    qint64 m_phase;
+    qint64 m_phases;
+};
 
 void rememberFolderOf(const QString &path)
 {
@@ -85,34 +112,50 @@ void ExportCommand::ExportTeamSheets(qint64 team)
     if (m_grid.RowCount() == 0)
         return;
     exportWith(QStringLiteral("Team Sheets.html"), FileTypes1::HTML().filter(),
-               [&](QIODevice &out, QString *) {
+               QStringLiteral("the team sheets"),
+               [&](QIODevice &out, QString *reason, Progress &progress) {
+                   // Gathering the sheets reads every row; writing them is the other half.
                    GridRows rows(m_grid);
-                   const TeamSheets sheets(rows, team);
-                   return TeamSheetWriter::writeHtml(sheets, out);
+                   PhaseProgress reading(progress, 0, 2);
+                   ProgressRows watched(rows, reading);
+                   const TeamSheets sheets(watched, team);
+                   if (watched.cancelled()) {
+                       if (reason)
+                           *reason = QStringLiteral("Cancelled.");
+                       return false;
+                   }
+                   PhaseProgress writing(progress, 1, 2);
+                   return TeamSheetWriter::writeHtml(sheets, out, nullptr, &writing);
                });
 }
 
 void ExportCommand::exportAs(ExportFormat format, const QString &proposedName,
                              const QString &filter)
 {
-    exportWith(proposedName, filter, [&](QIODevice &out, QString *) {
-        const bool ok = writeSchedule(m_grid, out, format);
-        // The CSV export walks the rows in turn; the last one stays selected.
-        if (format != ExportFormat::Html && m_selectRow)
-            m_selectRow(m_grid.LastIndex());
-        return ok;
-    });
+    bool wrote = false;
+    const std::optional<bool> saved = exportWith(
+        proposedName, filter, QStringLiteral("the schedule"),
+        [&](QIODevice &out, QString *, Progress &progress) {
+            wrote = true;
+            return writeSchedule(m_grid, out, format, nullptr, &progress);
+        });
+    // The CSV export walks the rows in turn; the last one stays selected. Not after a
+    // cancelled export, which leaves everything as it was.
+    if (saved && wrote && format != ExportFormat::Html && m_selectRow)
+        m_selectRow(m_grid.LastIndex());
 }
 
-void ExportCommand::exportWith(const QString &proposedName, const QString &filter,
-                               const std::function<bool(QIODevice &, QString *)> &write)
+std::optional<bool> ExportCommand::exportWith(const QString &proposedName, const QString &filter,
+                                              const QString &what, const Writer &write)
 {
     const QString path = Dialogs::instance().getSaveFileName(m_parent, proposedPath(proposedName),
                                                              filter);
     if (path.isEmpty())
-        return;
-    if (save(path, write))
+        return std::nullopt;
+    const std::optional<bool> saved = save(path, what, write);
+    if (saved == true)
         rememberFolderOf(path);
+    return saved;
 }
 
 void ExportCommand::exportCalendar()
@@ -140,8 +183,9 @@ void ExportCommand::exportCalendar()
 
     options.stamp = Clock::now();
     exportWith(calendarFileName(league.names, options.team), QStringLiteral("iCalendar (*.ics)"),
-               [&](QIODevice &out, QString *reason) {
-                   return CalendarWriter::write(m_grid, out, options, reason);
+               QStringLiteral("the calendar"),
+               [&](QIODevice &out, QString *reason, Progress &progress) {
+                   return CalendarWriter::write(m_grid, out, options, reason, &progress);
                });
 }
 
@@ -165,11 +209,23 @@ QString ExportCommand::calendarFileName(const TeamNames &names, qint64 team)
     return base.trimmed() + QStringLiteral(".ics");
 }
 
-bool ExportCommand::save(const QString &path,
-                         const std::function<bool(QIODevice &, QString *)> &write)
+std::optional<bool> ExportCommand::save(const QString &path, const QString &what,
+                                        const Writer &write)
 {
     QString reason;
-    const FileSave::Result result = FileSave::save(path, write, &reason);
+    FileSave::Result result = FileSave::Result::NotWritten;
+    // The grid is only read meanwhile: the window holds back the user's input until the
+    // export has ended, and a worker touches no widget.
+    const bool cancelled = LongWork::run(
+        m_parent, QStringLiteral("Export"),
+        QStringLiteral("Exporting %1 to %2...").arg(what, QFileInfo(path).fileName()),
+        [&](Progress &progress) {
+            result = FileSave::save(
+                path, [&](QIODevice &out, QString *why) { return write(out, why, progress); },
+                &reason);
+        });
+    if (cancelled && result != FileSave::Result::Saved)
+        return std::nullopt; // the file that stood there is as it was, and nothing is said
     if (result == FileSave::Result::Saved)
         return true;
     // The fixed text first; below it which file and why, so the user can do something.

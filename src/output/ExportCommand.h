@@ -6,12 +6,14 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QIODevice;
 class QWidget;
 
 namespace rotamond {
 
+class Progress;
 class ScheduleGrid;
 
 // The Export command of the main window: asks for the format in frmExport, then for a
@@ -44,12 +46,20 @@ public:
 
 private:
     void exportAs(ExportFormat format, const QString &proposedName, const QString &filter);
-    // Asks for the file, writes it with `write` and remembers its folder.
-    void exportWith(const QString &proposedName, const QString &filter,
-                    const std::function<bool(QIODevice &, QString *)> &write);
+    // Writes into the device, reporting to the Progress (a writer that cannot say how
+    // far it has come may ignore it) and returning false, with the reason, when it
+    // failed or was asked to stop.
+    using Writer = std::function<bool(QIODevice &, QString *, Progress &)>;
+    // Asks for the file, writes it with `write` and remembers its folder; `what` names
+    // what is exported in the progress dialog ("the schedule"). True when saved, false
+    // after the failure was shown, none when no file was chosen or the user cancelled.
+    std::optional<bool> exportWith(const QString &proposedName, const QString &filter,
+                                   const QString &what, const Writer &write);
     // Writes to a temporary file beside `path` and moves it into place only when all
-    // went well, so a failed export never damages the file that stood there.
-    bool save(const QString &path, const std::function<bool(QIODevice &, QString *)> &write);
+    // went well, so a failed or cancelled export never damages the file that stood
+    // there. The writing runs on a worker thread, with a progress dialog when it is
+    // long. True when saved, false after the failure was shown, none when cancelled.
+    std::optional<bool> save(const QString &path, const QString &what, const Writer &write);
 
     const ScheduleGrid &m_grid;
     QWidget *m_parent;

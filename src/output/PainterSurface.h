@@ -22,6 +22,8 @@ public:
     ~PainterSurface() override;
 
     bool isActive() const { return m_painter.isActive(); }
+    // The pages of the chosen range that have been started so far.
+    int pagesStarted() const { return qMax(0, qMin(m_page, m_lastPage) - m_firstPage + 1); }
 
     // The drawing area of a page of `printer` in drawing units: what width() and
     // height() report once printing has started, known before it starts.

@@ -2,6 +2,8 @@
 
 #include "output/PainterSurface.h"
 #include "platform/Dialogs.h"
+#include "platform/Progress.h"
+#include "widgets/LongWork.h"
 
 #include <QApplication>
 #include <QPrinter>
@@ -68,8 +70,30 @@ void print(const PrintDocument &document, QPrinter &printer, QWidget *parent)
     // Hundreds of pages take seconds; say that the program is busy meanwhile.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-    document.draw(*surface);
-    surface.reset(); // ends the job, which takes its time too
+    // The painter is handed to the worker, which alone draws with it and ends the job
+    // (which takes its time too); the window only shows the progress meanwhile.
+    bool stopped = false;
+    bool takenBack = false;
+    int pagesSent = 0;
+    const bool cancelled = LongWork::run(parent, QStringLiteral("Print"),
+                                         QStringLiteral("Printing %1...").arg(pagesText(jobPages)),
+                                         [&](Progress &progress) {
+                                             stopped = !document.draw(*surface, &progress);
+                                             pagesSent = surface->pagesStarted();
+                                             // Only some print systems can drop a job that has begun.
+                                             takenBack = stopped && printer.abort();
+                                             surface.reset();
+                                         });
+    if (!cancelled || !stopped)
+        return;
+    if (takenBack || pagesSent == 0) {
+        dialogs.message(parent, QStringLiteral("Printing was cancelled. Nothing was printed."));
+    } else {
+        dialogs.message(parent, QStringLiteral("Printing was cancelled at page %1 of %2.\n"
+                                               "The pages up to there still go to the printer.")
+                                    .arg(pagesSent)
+                                    .arg(jobPages));
+    }
 }
 
 } // namespace rotamond::PrintJob

@@ -3,6 +3,7 @@
 #include "generator/ScheduleGrid.h"
 #include "output/PrintJob.h"
 #include "output/PrintSurface.h"
+#include "platform/Progress.h"
 
 #include <QPrinter>
 
@@ -66,7 +67,7 @@ qint64 pageCount(const ScheduleGrid &grid, int width, int height)
     return qMax<qint64>(1, bands * (grid.RowCount() / rowsPerPage + 1));
 }
 
-void printGrid(const ScheduleGrid &grid, PrintSurface &surface)
+bool printGrid(const ScheduleGrid &grid, PrintSurface &surface, Progress *progress)
 {
     const QList<QList<int>> bands = bandsOf(grid);
     // Every band gets the same widths: a seventh of the page, or an eighth once the Date
@@ -76,6 +77,12 @@ void printGrid(const ScheduleGrid &grid, PrintSurface &surface)
         bandColumns = qMax(bandColumns, int(band.size()));
     const Layout layout = layoutFor(surface.width(), surface.height(), bandColumns);
     const int w = layout.columnWidth;
+    const qint64 pages = progress ? pageCount(grid, surface.width(), surface.height()) : 0;
+    qint64 pagesDone = 0;
+    // Every finished page is one step: hundreds of rows of text, so a call costs nothing.
+    const auto pageDone = [&] { return !progress || progress->step(++pagesDone, pages); };
+    if (progress && !progress->step(0, pages))
+        return false;
     for (qsizetype b = 0; b < bands.size(); ++b) {
         const QList<int> &band = bands.at(b);
         drawHeadings(grid, surface, band, w);
@@ -90,14 +97,19 @@ void printGrid(const ScheduleGrid &grid, PrintSurface &surface)
             }
             y += kLinePitch;
             if (y > layout.yMax) {
+                if (!pageDone())
+                    return false;
                 surface.newPage();
                 drawHeadings(grid, surface, band, w);
                 y = kLinePitch;
             }
         }
+        if (!pageDone())
+            return false;
         if (b + 1 < bands.size())
             surface.newPage();
     }
+    return true;
 }
 
 void Print(const ScheduleGrid &grid, QPrinter &printer, QWidget *parent)
@@ -105,7 +117,9 @@ void Print(const ScheduleGrid &grid, QPrinter &printer, QWidget *parent)
     const PrintDocument document{
         QStringLiteral("the schedule"),
         [&grid](int width, int height) { return pageCount(grid, width, height); },
-        [&grid](PrintSurface &surface) { printGrid(grid, surface); }};
+        [&grid](PrintSurface &surface, Progress *progress) {
+            return printGrid(grid, surface, progress);
+        }};
     PrintJob::print(document, printer, parent);
 }
 

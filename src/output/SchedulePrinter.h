@@ -11,6 +11,7 @@ class QWidget;
 namespace rotamond {
 
 class PrintSurface;
+class Progress;
 class ScheduleGrid;
 
 // Prints the grid as outlined boxes, in bands of seven game columns. Each band starts
@@ -44,10 +45,12 @@ QList<QList<int>> bandsOf(const ScheduleGrid &grid);
 // The pages printGrid draws for `grid` on a drawing area of width x height.
 qint64 pageCount(const ScheduleGrid &grid, int width, int height);
 
-// Draws every page on `surface`.
-void printGrid(const ScheduleGrid &grid, PrintSurface &surface);
+// Draws every page on `surface`. With `progress`, the pages finished are reported (of
+// all pages); when it asks to stop, drawing stops at once and the result is false.
+bool printGrid(const ScheduleGrid &grid, PrintSurface &surface, Progress *progress = nullptr);
 
-// The Print command: the grid's pages through PrintJob::print.
+// The Print command: the grid's pages through PrintJob::print, which reports them as
+// they are drawn and lets the user cancel.
 void Print(const ScheduleGrid &grid, QPrinter &printer, QWidget *parent);
 // The same with a printer of its own.
 void Print(const ScheduleGrid &grid, QWidget *parent);

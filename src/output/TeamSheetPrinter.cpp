@@ -3,6 +3,7 @@
 #include "output/PrintJob.h"
 #include "output/PrintSurface.h"
 #include "output/writers/TeamSheets.h"
+#include "platform/Progress.h"
 
 #include <QPrinter>
 
@@ -100,19 +101,30 @@ qint64 pageCount(const TeamSheets &sheets, int, int height)
     return qMax<qint64>(1, pages);
 }
 
-void printSheets(const TeamSheets &sheets, PrintSurface &surface)
+bool printSheets(const TeamSheets &sheets, PrintSurface &surface, Progress *progress)
 {
     const QList<Column> columns = columnsFor(sheets, surface.width());
     const int rows = rowsPerPage(surface.height());
+    const qint64 pages = progress ? pageCount(sheets, surface.width(), surface.height()) : 0;
+    qint64 pagesDone = 0;
+    // Every finished page is one step, as the schedule's pages are.
+    const auto pageDone = [&] { return !progress || progress->step(++pagesDone, pages); };
+    if (progress && !progress->step(0, pages))
+        return false;
     for (qint64 sheet = 0; sheet < sheets.sheetCount(); ++sheet) {
-        if (sheet > 0)
+        if (sheet > 0) {
+            if (!pageDone())
+                return false;
             surface.newPage();
+        }
         const qint64 team = sheets.teamOfSheet(sheet);
         const QList<qint64> weeks = listedWeeks(sheets, sheet);
         drawPageHead(sheets, team, false, columns, surface);
         int line = 0;
         for (const qint64 week : weeks) {
             if (line == rows) {
+                if (!pageDone())
+                    return false;
                 surface.newPage();
                 drawPageHead(sheets, team, true, columns, surface);
                 line = 0;
@@ -129,6 +141,7 @@ void printSheets(const TeamSheets &sheets, PrintSurface &surface)
             ++line;
         }
     }
+    return pageDone();
 }
 
 void Print(const TeamSheets &sheets, QPrinter &printer, QWidget *parent)
@@ -136,7 +149,9 @@ void Print(const TeamSheets &sheets, QPrinter &printer, QWidget *parent)
     const PrintDocument document{
         QStringLiteral("the printout of the team sheets"),
         [&sheets](int width, int height) { return pageCount(sheets, width, height); },
-        [&sheets](PrintSurface &surface) { printSheets(sheets, surface); }};
+        [&sheets](PrintSurface &surface, Progress *progress) {
+            return printSheets(sheets, surface, progress);
+        }};
     PrintJob::print(document, printer, parent);
 }
 

@@ -9,6 +9,7 @@ class QWidget;
 namespace rotamond {
 
 class PrintSurface;
+class Progress;
 class TeamSheets;
 
 // Prints team sheets: each team starts a page, headed by its title, with a table of
@@ -41,8 +42,9 @@ int rowsPerPage(int height);
 // The pages printSheets draws on a drawing area of width x height.
 qint64 pageCount(const TeamSheets &sheets, int width, int height);
 
-// Draws every page on `surface`.
-void printSheets(const TeamSheets &sheets, PrintSurface &surface);
+// Draws every page on `surface`. With `progress`, the pages finished are reported (of
+// all pages); when it asks to stop, drawing stops at once and the result is false.
+bool printSheets(const TeamSheets &sheets, PrintSurface &surface, Progress *progress = nullptr);
 
 // The Print Team Sheets command for the sheets: PrintJob::print with a printer of its
 // own.

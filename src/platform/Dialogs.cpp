@@ -18,6 +18,7 @@ public:
     int execModal(QDialog *) override { return 0; }
     bool pageSetup(QPrinter *) override { return false; }
     bool printDialog(QPrinter *, QWidget *) override { return false; }
+    int progressDelay() const override { return -1; }
 };
 
 HeadlessDialogs headless;

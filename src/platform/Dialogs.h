@@ -5,6 +5,7 @@
 class QWidget;
 class QDialog;
 class QPrinter;
+class QProgressDialog;
 
 namespace rotamond {
 
@@ -73,6 +74,11 @@ public:
         Q_UNUSED(text);
         return SaveChoice::Cancel;
     }
+    // How long work runs before its progress dialog is shown, in milliseconds (never
+    // when negative).
+    virtual int progressDelay() const { return 500; }
+    // Told when a progress dialog has just appeared, to record it or press its Cancel.
+    virtual void progressShown(QProgressDialog *dialog) { Q_UNUSED(dialog); }
 
     // The installed implementation. Installing does not take ownership.
     static Dialogs &instance();

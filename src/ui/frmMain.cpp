@@ -2,12 +2,14 @@
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/Progress.h"
 #include "prefs/MainWindowSettings.h"
 #include "prefs/iniClass.h"
 #include "ui/Anchors.h"
 #include "ui/ColumnFit.h"
 #include "ui/ScheduleCellDelegate.h"
 #include "ui/ScheduleModel.h"
+#include "widgets/LongWork.h"
 #include "widgets/WindowParts.h"
 
 #include <QApplication>
@@ -331,12 +333,28 @@ void frmMain::cmdGo_Action()
     m_presentation.width = SSDBGrid1->width();
     cmdApply->setEnabled(false);
 
+    // The schedule is made in a grid of its own on a worker thread, so the window goes
+    // on painting and a Cancel leaves the schedule shown as it was. It replaces that
+    // one in a single change, so the view resets once per generation and not at all for
+    // a refused, ignored or cancelled press.
+    ScheduleGrid made;
+    GridPresentation presentation = m_presentation;
     ScheduleOutcome outcome;
+    bool cancelled = false;
     {
-        // The generator brackets its changes, so the view resets once per generation
-        // and not at all for a refused or ignored press.
         WaitCursor wait;
-        outcome = m_generator.cmdGo_Action(r, m_grid, &m_presentation);
+        cancelled = LongWork::run(
+            this, u"Create Schedule"_s, u"Creating the schedule..."_s, [&](Progress &progress) {
+                outcome = m_generator.cmdGo_Action(r, made, &presentation, &progress);
+            });
+    }
+    if (cancelled || outcome.status == ScheduleOutcome::Status::Cancelled) {
+        // The working tables hold the half-made schedule's rounds: let them go.
+        m_generator.clearTables();
+        outcome = {ScheduleOutcome::Status::Cancelled, {}};
+    } else if (outcome.status == ScheduleOutcome::Status::Created) {
+        m_presentation = presentation;
+        m_grid.swapContents(made); // the columns are fitted as the change ends (fitColumns)
     }
 
     switch (outcome.status) {
@@ -352,7 +370,8 @@ void frmMain::cmdGo_Action()
         cmdApply->setEnabled(exportWasEnabled);
         Dialogs::instance().message(this, outcome.message);
         break;
-    case ScheduleOutcome::Status::Ignored: cmdApply->setEnabled(exportWasEnabled); break;
+    case ScheduleOutcome::Status::Ignored:
+    case ScheduleOutcome::Status::Cancelled: cmdApply->setEnabled(exportWasEnabled); break;
     }
 }
 

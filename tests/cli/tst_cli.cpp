@@ -1,5 +1,6 @@
 #include "TestFiles.h"
 #include "cli/CommandLine.h"
+#include "cli/TerminalProgress.h"
 #include "generator/GridRows.h"
 #include "generator/ScheduleGenerator.h"
 #include "generator/ScheduleGrid.h"
@@ -750,6 +751,81 @@ private slots:
         {};
         QVERIFY(::stat(path.constData(), &info) == 0);
         QVERIFY(S_ISFIFO(info.st_mode));
+    }
+
+    // The line on a terminal: nothing for the first half second, then at most four
+    // updates a second, wiped at the end.
+    void progressLine()
+    {
+        QByteArray shown;
+        QBuffer terminal(&shown);
+        terminal.open(QIODevice::WriteOnly);
+        qint64 now = 1000;
+        TerminalProgress progress(terminal, [&now] { return now; });
+        const QByteArray wipe = "\r\033[K";
+        const auto at = [&](qint64 ms, qint64 done) {
+            now = 1000 + ms;
+            const qsizetype before = shown.size();
+            if (!progress.step(done, 200))
+                return QByteArray("<asked to stop>");
+            return shown.mid(before);
+        };
+        QCOMPARE(at(0, 0), QByteArray());
+        QCOMPARE(at(499, 20), QByteArray());
+        QCOMPARE(at(500, 60), wipe + "rotamond-cli: 30% (60 of 200 rows)");
+        QCOMPARE(at(749, 80), QByteArray());
+        QCOMPARE(at(750, 199), wipe + "rotamond-cli: 99% (199 of 200 rows)");
+        QCOMPARE(at(760, 200), wipe);
+        progress.finish();
+        QVERIFY(shown.endsWith("rows)" + wipe));
+    }
+
+    void progressWhileWriting_data()
+    {
+        QTest::addColumn<bool>("quiet");
+        QTest::addColumn<bool>("outputOnTerminal");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("progress") << false << false << true;
+        QTest::newRow("--quiet") << true << false << false;
+        // The schedule itself would be cut up by the line on the same screen.
+        QTest::newRow("output on the terminal") << false << true << false;
+    }
+
+    // rotamond-cli shows the line while it writes a long output, unless --quiet; the
+    // output is the same either way. (main() gives a progress only to a terminal.)
+    void progressWhileWriting()
+    {
+        QFETCH(bool, quiet);
+        QFETCH(bool, outputOnTerminal);
+        QFETCH(bool, shown);
+        const QStringList arguments = args("--teams 400 --weeks 3000 --seed 3 --shuffle-columns");
+        const QByteArray expected = runWith(arguments).out;
+        {
+            QByteArray shownBytes;
+            QBuffer terminal(&shownBytes);
+            terminal.open(QIODevice::WriteOnly);
+            qint64 now = 0;
+            TerminalProgress progress(terminal, [&now] { return now += 1000; });
+            progress.standardOutputIsTerminal = outputOnTerminal;
+            QByteArray written;
+            QBuffer out(&written);
+            out.open(QIODevice::WriteOnly);
+            QString err;
+            QTextStream errStream(&err);
+            const QStringList used = quiet ? arguments + QStringList{QStringLiteral("--quiet")}
+                                           : arguments;
+            QCOMPARE(runCli(used, out, errStream, nullptr, &progress), int(kExitOk));
+            QVERIFY(written == expected);
+            QCOMPARE(err, QString());
+            if (!shown) {
+                QCOMPARE(shownBytes, QByteArray());
+            } else {
+                QVERIFY2(shownBytes.contains("rotamond-cli: ")
+                             && shownBytes.contains(" of 3000 rows)"),
+                         shownBytes.constData());
+                QVERIFY(shownBytes.endsWith("\r\033[K"));
+            }
+        }
     }
 
     void executable()

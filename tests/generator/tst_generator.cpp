@@ -1,4 +1,5 @@
 #include "GridTexts.h"
+#include "RecordingProgress.h"
 #include "generator/ScheduleGenerator.h"
 #include "generator/ScheduleGrid.h"
 #include "generator/ScheduleStream.h"
@@ -133,6 +134,7 @@ private slots:
     void checkRequestBounds();
     void streamGivesTheGridsRows_data();
     void streamGivesTheGridsRows();
+    void progressIsReportedAndStops();
 };
 
 void tst_Generator::wholeSchedule()
@@ -1095,6 +1097,44 @@ void tst_Generator::streamGivesTheGridsRows()
         for (size_t v = 0; v < gridGenerator.gtTemp.size(); ++v)
             QCOMPARE(streamGenerator.gtTemp[v]->Teams, gridGenerator.gtTemp[v]->Teams);
     }
+}
+
+void tst_Generator::progressIsReportedAndStops()
+{
+    // 100 game columns: a step about every 10,000 weeks, so 25,000 weeks take three.
+    ScheduleRequest r = request(u"200"_s, u"25000"_s);
+    r.chkShuffle = r.ChkRows = r.chkWeeks = true;
+    r.txtFirstWeek = u"3/1/2026"_s;
+    ScheduleGenerator plainGenerator;
+    ScheduleGrid plain;
+    QCOMPARE(generate(plainGenerator, r, plain, 7).status, Status::Created);
+
+    // Watched, the generation draws the same numbers and fills the same rows.
+    ScheduleGenerator gen;
+    gen.setRandomFactory([] { return Random(7); });
+    ScheduleGrid watched;
+    testing::RecordingProgress progress;
+    QCOMPARE(gen.cmdGo_Action(r, watched, nullptr, &progress).status, Status::Created);
+    QVERIFY(progress.steps.size() >= 4);
+    QCOMPARE(progress.steps.first(), (QPair<qint64, qint64>(0, 25000)));
+    QCOMPARE(progress.steps.last(), (QPair<qint64, qint64>(25000, 25000)));
+    QVERIFY(progress.inOrder());
+    QCOMPARE(watched.RowCount(), plain.RowCount());
+    for (qint64 row = 0; row < plain.RowCount(); ++row) {
+        ScheduleRow a, b;
+        QVERIFY(plain.readRow(row, a) && watched.readRow(row, b));
+        QCOMPARE(b.day, a.day);
+        QVERIFY2(std::equal(a.games, a.games + 100, b.games,
+                            [](Pairing x, Pairing y) { return x.a == y.a && x.b == y.b; }),
+                 qPrintable(u"row %1"_s.arg(row)));
+    }
+
+    // Asked to stop, it stops at once and says so.
+    ScheduleGrid stopped;
+    testing::RecordingProgress stopping(2);
+    QCOMPARE(gen.cmdGo_Action(r, stopped, nullptr, &stopping).status, Status::Cancelled);
+    QCOMPARE(stopping.steps.size(), 3);
+    QVERIFY(stopped.RowCount() < 25000);
 }
 
 QTEST_GUILESS_MAIN(tst_Generator)

@@ -1,3 +1,4 @@
+#include "RecordingProgress.h"
 #include "generator/GridRows.h"
 #include "generator/ScheduleGenerator.h"
 #include "generator/ScheduleGrid.h"
@@ -251,6 +252,38 @@ private slots:
         fromStream.open(QIODevice::WriteOnly);
         QVERIFY(TeamSheetWriter::writeCsv(streamed, fromStream));
         QCOMPARE(fromStream.data(), csvOf(grid));
+    }
+
+    // Watched, each writer writes the same bytes and steps once a sheet; asked to stop,
+    // it fails, so a safe save drops the file.
+    void watchedWriting()
+    {
+        const auto grid = threeTeams(true, true, true, true);
+        GridRows rows(*grid);
+        const TeamSheets sheets(rows);
+        using Write = bool (*)(const TeamSheets &, QIODevice &, QString *, Progress *);
+        for (const Write write :
+             {Write(TeamSheetWriter::writeCsv), Write(TeamSheetWriter::writeHtml)}) {
+            QBuffer unwatched;
+            unwatched.open(QIODevice::WriteOnly);
+            QVERIFY(write(sheets, unwatched, nullptr, nullptr));
+            testing::RecordingProgress progress;
+            QBuffer watched;
+            watched.open(QIODevice::WriteOnly);
+            QVERIFY(write(sheets, watched, nullptr, &progress));
+            QCOMPARE(watched.data(), unwatched.data());
+            QCOMPARE(progress.steps.size(), sheets.sheetCount() + 1);
+            QVERIFY(progress.inOrder());
+            QCOMPARE(progress.steps.last(), (QPair<qint64, qint64>(3, 3)));
+
+            testing::RecordingProgress stopping(1);
+            QBuffer stopped;
+            stopped.open(QIODevice::WriteOnly);
+            QString error;
+            QVERIFY(!write(sheets, stopped, &error, &stopping));
+            QCOMPARE(error, QStringLiteral("Cancelled."));
+            QCOMPARE(stopping.steps.size(), 2);
+        }
     }
 
     void failingDeviceReportsFailure()

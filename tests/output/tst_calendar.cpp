@@ -1,3 +1,4 @@
+#include "RecordingProgress.h"
 #include "generator/GridRows.h"
 #include "generator/ScheduleGenerator.h"
 #include "generator/ScheduleGrid.h"
@@ -370,6 +371,31 @@ private slots:
         options.stamp = kStamp;
         QVERIFY(CalendarWriter::write(*stream, buffer, options));
         QCOMPARE(streamed, calendarOf(*generate(r), options));
+    }
+
+    // Watched, the calendar is the same and its rows are counted to the end; asked to
+    // stop, the writing fails, so a safe save drops the file.
+    void watchedWriting()
+    {
+        const auto grid = generate(request(6, 5, QDate(2026, 3, 23), QTime(19, 0), 30));
+        CalendarOptions options = inZone("UTC");
+        options.stamp = kStamp;
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        testing::RecordingProgress progress;
+        QVERIFY(CalendarWriter::write(*grid, buffer, options, nullptr, &progress));
+        QCOMPARE(bytes, calendarOf(*grid, options));
+        QVERIFY(progress.inOrder());
+        QCOMPARE(progress.steps.last(),
+                 (QPair<qint64, qint64>(grid->RowCount(), grid->RowCount())));
+
+        testing::RecordingProgress stopping(0);
+        QBuffer stopped;
+        stopped.open(QIODevice::WriteOnly);
+        QString error;
+        QVERIFY(!CalendarWriter::write(*grid, stopped, options, &error, &stopping));
+        QCOMPARE(error, QStringLiteral("Cancelled."));
     }
 
     void refusals()

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -383,6 +384,112 @@ private slots:
                  QStringList{QDir::toNativeSeparators(notAFolder + QStringLiteral("/export.out"))
                              + u'\n' + QString::fromLocal8Bit(std::strerror(ENOTDIR))});
         QCOMPARE(readFile(notAFolder), QByteArray("x"));
+    }
+
+    void progressDialog_data()
+    {
+        QTest::addColumn<qint64>("code");
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("csv") << qint64(1) << false;
+        QTest::newRow("csv, cancelled") << qint64(1) << true;
+        QTest::newRow("html, cancelled") << qint64(3) << true;
+    }
+
+    // A long export shows its progress over the window and may be cancelled: the file
+    // that stood at the target then comes through byte for byte, nothing is left beside
+    // it and nothing is said.
+    void progressDialog()
+    {
+        QFETCH(qint64, code);
+        QFETCH(bool, cancel);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("schedule.out"));
+        const QByteArray earlier("earlier export\r\n\0with a zero byte", 33);
+        writeFile(target, earlier);
+        testing::ScriptedDialogs dialogs;
+        dialogs.saveAnswers = {target};
+        dialogs.progressDelayMs = 0;
+        dialogs.onProgress = [&](QProgressDialog *progress) {
+            QCOMPARE(progress->windowModality(), Qt::WindowModal);
+            QCOMPARE(progress->parentWidget(), &m_window);
+            QCOMPARE(progress->windowTitle(), QStringLiteral("Export"));
+            if (cancel)
+                QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
+        };
+        m_selected = -1;
+        command().fsubExport(code);
+
+        QCOMPARE(dialogs.progressLabels,
+                 QStringList{QStringLiteral("Exporting the schedule to schedule.out...")});
+        QCOMPARE(dialogs.messages, QStringList());
+        if (cancel) {
+            QCOMPARE(readFile(target), earlier);
+            QCOMPARE(m_selected, qint64(-1));
+        } else {
+            QVERIFY(readFile(target).startsWith(",7:00 PM,7:30 PM\n1/5/2026,1 - 4,2 - 3\n"));
+            QCOMPARE(m_selected, m_grid.LastIndex());
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("schedule.out")});
+    }
+
+    void otherExportsShowProgress_data()
+    {
+        QTest::addColumn<bool>("calendar");
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("calendar") << true << false;
+        QTest::newRow("calendar, cancelled") << true << true;
+        QTest::newRow("team sheets") << false << false;
+        QTest::newRow("team sheets, cancelled") << false << true;
+    }
+
+    // The calendar and the team sheets are exported through the same progress dialog,
+    // and a cancelled one keeps the file that stood there as the schedule's export does.
+    void otherExportsShowProgress()
+    {
+        QFETCH(bool, calendar);
+        QFETCH(bool, cancel);
+        ScheduleRequest request;
+        request.txtNumTeams = QStringLiteral("6");
+        request.txtNumWeeks = QStringLiteral("5");
+        request.txtFirstWeek = Date(2026, 1, 5).ShortDate();
+        ScheduleGrid grid;
+        ScheduleGenerator generator;
+        QCOMPARE(generator.cmdGo_Action(request, grid).status, ScheduleOutcome::Status::Created);
+
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("league.out"));
+        writeFile(target, "earlier export");
+        testing::ScriptedDialogs dialogs;
+        dialogs.onModal = [](QDialog *) { return int(QDialog::Accepted); };
+        dialogs.saveAnswers = {target};
+        dialogs.progressDelayMs = 0;
+        dialogs.onProgress = [&](QProgressDialog *progress) {
+            QCOMPARE(progress->windowTitle(), QStringLiteral("Export"));
+            if (cancel)
+                QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
+        };
+        ExportCommand command(grid, &m_window);
+        if (calendar)
+            command.exportCalendar();
+        else
+            command.ExportTeamSheets(0);
+
+        QCOMPARE(dialogs.progressLabels,
+                 QStringList{QStringLiteral("Exporting %1 to league.out...")
+                                 .arg(calendar ? QStringLiteral("the calendar")
+                                               : QStringLiteral("the team sheets"))});
+        QCOMPARE(dialogs.messages, QStringList());
+        const QByteArray written = readFile(target);
+        if (cancel)
+            QCOMPARE(written, QByteArray("earlier export"));
+        else if (calendar)
+            QVERIFY(written.startsWith("BEGIN:VCALENDAR\r\n")
+                    && written.endsWith("END:VCALENDAR\r\n"));
+        else
+            QVERIFY(written.startsWith("<!DOCTYPE html>") && written.endsWith("</html>\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("league.out")});
     }
 
 #ifdef Q_OS_LINUX

@@ -1,3 +1,4 @@
+#include "RecordingProgress.h"
 #include "ScriptedDialogs.h"
 #include "generator/GridRows.h"
 #include "generator/ScheduleGenerator.h"
@@ -11,6 +12,8 @@
 #include <QFile>
 #include <QPageLayout>
 #include <QPrinter>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -257,9 +260,15 @@ private slots:
         else
             fill(grid, columns, rows);
         RecordingSurface surface(kWidth, kHeight);
-        SchedulePrinter::printGrid(grid, surface);
+        testing::RecordingProgress progress;
+        QVERIFY(SchedulePrinter::printGrid(grid, surface, &progress));
 
         QCOMPARE(surface.pages.size(), bandStarts.size());
+        // A step before the first page and after each.
+        QCOMPARE(progress.steps.size(), bandStarts.size() + 1);
+        QVERIFY(progress.inOrder());
+        QCOMPARE(progress.steps.last().second, qint64(bandStarts.size()));
+        QCOMPARE(progress.steps.last().first, qint64(bandStarts.size()));
         QCOMPARE(SchedulePrinter::pageCount(grid, kWidth, kHeight), qint64(bandStarts.size()));
         // A seventh of the width; an eighth once the Date stands beside seven games.
         const int w = kWidth / (dated && columns > 7 ? 8 : 7);
@@ -421,6 +430,52 @@ private slots:
             QFile::copy(pdf, qEnvironmentVariable("ROTAMOND_KEEP_PDF"));
     }
 
+    void cancelledPrintStops_data()
+    {
+        QTest::addColumn<bool>("teamSheets");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("schedule") << false << 6;
+        QTest::newRow("team sheets") << true << 8;
+    }
+
+    // A long print shows its progress and may be cancelled: the drawing stops, and the
+    // user is told what still reaches the printer (Qt's PDF and CUPS jobs cannot be
+    // taken back once begun: the page begun is printed).
+    void cancelledPrintStops()
+    {
+        QFETCH(bool, teamSheets);
+        QFETCH(int, pages);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("schedule.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        setUpPdf(printer, pdf);
+        testing::ScriptedDialogs dialogs;
+        dialogs.progressDelayMs = 0;
+        dialogs.onProgress = [](QProgressDialog *progress) {
+            QCOMPARE(progress->windowTitle(), QStringLiteral("Print"));
+            QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
+        };
+
+        ScheduleGrid grid;
+        if (teamSheets) {
+            makeLeague(grid, 8, 14);
+            GridRows rows(grid);
+            const TeamSheets sheets(rows);
+            TeamSheetPrinter::Print(sheets, printer, nullptr);
+        } else {
+            fill(grid, 16, 40);
+            SchedulePrinter::Print(grid, printer, nullptr);
+        }
+
+        QCOMPARE(dialogs.progressLabels,
+                 QStringList{QStringLiteral("Printing %1 pages...").arg(pages)});
+        QCOMPARE(dialogs.messages,
+                 QStringList{QStringLiteral("Printing was cancelled at page 1 of %1.\n"
+                                            "The pages up to there still go to the printer.")
+                                 .arg(pages)});
+        QCOMPARE(pdfPageCount(pdf), 1);
+    }
+
     void rangeWithoutPagesPrintsNothing_data()
     {
         QTest::addColumn<int>("rows");
@@ -547,11 +602,17 @@ private slots:
         GridRows rows(grid);
         const TeamSheets sheets(rows, team);
         RecordingSurface surface(kWidth, kHeight);
-        TeamSheetPrinter::printSheets(sheets, surface);
+        testing::RecordingProgress progress;
+        QVERIFY(TeamSheetPrinter::printSheets(sheets, surface, &progress));
 
         const int sheetCount = team == 0 ? teams : 1;
         QCOMPARE(surface.pages.size(), sheetCount * pagesPerTeam);
         QCOMPARE(TeamSheetPrinter::pageCount(sheets, kWidth, kHeight), surface.pages.size());
+        // A step before the first page and after each.
+        const qint64 pages = surface.pages.size();
+        QCOMPARE(progress.steps.size(), pages + 1);
+        QVERIFY(progress.inOrder());
+        QCOMPARE(progress.steps.last(), (QPair<qint64, qint64>(pages, pages)));
         const QString first = team == 0 ? QStringLiteral("Lions") : QStringLiteral("Team 7");
         QCOMPARE(surface.pages.first().titles, QStringList{first});
         if (pagesPerTeam > 1)

@@ -1,4 +1,5 @@
 #include "GridTexts.h"
+#include "RecordingProgress.h"
 #include "generator/ScheduleGenerator.h"
 #include "generator/ScheduleGrid.h"
 #include "generator/ScheduleLeague.h"
@@ -396,6 +397,19 @@ private slots:
         QCOMPARE(streamed.data().size(), fromGrid.data().size());
         QVERIFY(streamed.data() == fromGrid.data());
 
+        // Watched, the stream writes the same bytes, and the rows counted reach the
+        // rows it has (the time row among them).
+        const auto again = generator.streamSchedule(request, outcome);
+        QCOMPARE(again->rowCount(), grid.RowCount());
+        testing::RecordingProgress progress;
+        QBuffer watched;
+        watched.open(QIODevice::WriteOnly);
+        QVERIFY(writeSchedule(*again, watched, format, nullptr, &progress));
+        QVERIFY(watched.data() == fromGrid.data());
+        QVERIFY(progress.steps.size() > 2);
+        QVERIFY(progress.inOrder());
+        QCOMPARE(progress.steps.last(), (QPair<qint64, qint64>(grid.RowCount(), grid.RowCount())));
+
         // Read back as RFC 4180 says, the CSV gives the grid's cells.
         if (format == ExportFormat::Html)
             return;
@@ -408,6 +422,31 @@ private slots:
                     cell.prepend(u'\'');
             }
             QCOMPARE(rows.at(row), expected);
+        }
+    }
+
+    // Asked to stop, a writer stops early and fails, so a safe save drops the file.
+    void cancelledWritingFails()
+    {
+        // One game a week: a step every quarter of a million weeks.
+        ScheduleRequest request;
+        request.txtNumTeams = QStringLiteral("2");
+        request.txtNumWeeks = QStringLiteral("1000000");
+        ScheduleGenerator generator;
+        ScheduleGrid grid;
+        QCOMPARE(generator.cmdGo_Action(request, grid).status, ScheduleOutcome::Status::Created);
+        for (const ExportFormat format : {ExportFormat::Csv, ExportFormat::Html}) {
+            QBuffer whole;
+            whole.open(QIODevice::WriteOnly);
+            QVERIFY(writeSchedule(grid, whole, format));
+            testing::RecordingProgress progress(1);
+            QBuffer out;
+            out.open(QIODevice::WriteOnly);
+            QString error;
+            QVERIFY(!writeSchedule(grid, out, format, &error, &progress));
+            QCOMPARE(error, QStringLiteral("Cancelled."));
+            QCOMPARE(progress.steps.size(), 2);
+            QVERIFY(out.data().size() < whole.data().size() / 2);
         }
     }
 

@@ -38,7 +38,7 @@ expect()
 
 all="--teams --weeks --shuffle-columns --shuffle-rows --shuffle-repeats --home-away
 --balance-slots --names --league --seed --start --off --first-time --interval --format
---team --game-length --output --locale --report --help --version"
+--team --game-length --output --locale --report --quiet --help --version"
 
 expect "$(tr ' ' '\n' <<<"$all")" ""
 expect "$(tr ' ' '\n' <<<"$all")" "-"

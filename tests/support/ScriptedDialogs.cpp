@@ -1,6 +1,7 @@
 #include "ScriptedDialogs.h"
 
 #include <QDialog>
+#include <QProgressDialog>
 
 namespace rotamond::testing {
 
@@ -80,6 +81,13 @@ Dialogs::SaveChoice ScriptedDialogs::askToSave(QWidget *, const QString &text)
 {
     saveQuestions.append(text);
     return saveChoices.isEmpty() ? SaveChoice::Cancel : saveChoices.takeFirst();
+}
+
+void ScriptedDialogs::progressShown(QProgressDialog *dialog)
+{
+    progressLabels.append(dialog->labelText());
+    if (onProgress)
+        onProgress(dialog);
 }
 
 } // namespace rotamond::testing

@@ -66,6 +66,13 @@ public:
     // Answers for askToSave(), taken in order; none left answers Cancel.
     QList<SaveChoice> saveChoices;
     QStringList saveQuestions;
+    // Long work shows its progress dialog after this many milliseconds; never (-1)
+    // unless a test says so, so no test depends on how fast the machine is.
+    int progressDelayMs = -1;
+    // The label of each progress dialog shown, and a script that runs as one appears
+    // (it may press Cancel).
+    QStringList progressLabels;
+    std::function<void(QProgressDialog *)> onProgress;
 
     QString getSaveFileName(QWidget *parent, const QString &proposedName,
                             const QString &filter) override;
@@ -78,6 +85,8 @@ public:
     bool printDialogForPages(QPrinter *printer, QWidget *parent, int pageCount) override;
     bool confirm(QWidget *parent, const QString &text, const QString &goOnText) override;
     SaveChoice askToSave(QWidget *parent, const QString &text) override;
+    int progressDelay() const override { return progressDelayMs; }
+    void progressShown(QProgressDialog *dialog) override;
 };
 
 } // namespace rotamond::testing

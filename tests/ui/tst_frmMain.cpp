@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -89,6 +90,7 @@ private slots:
     void gridCellsAreReadable();
     void namedGridCellsAreReadable();
     void refusedAndIgnoredRequests();
+    void cancelledCreationKeepsTheSchedule();
 
 private:
     static std::unique_ptr<frmMain> openWindow() { return testing::openWindow<frmMain>(); }
@@ -843,6 +845,55 @@ void tst_frmMain::refusedAndIgnoredRequests()
     freshUi.cmdGo->click();
     QVERIFY(!freshUi.cmdApply->isEnabled());
     QCOMPARE(dialogs.messages.size(), 2);
+}
+
+// Creating shows its progress once it runs long; Cancel there leaves the schedule on
+// screen as it was, down to the selected row, and says nothing.
+void tst_frmMain::cancelledCreationKeepsTheSchedule()
+{
+    testing::ScriptedDialogs dialogs;
+    auto w = openWindow();
+    const MainWindowControls ui(*w);
+    ui.cmdGo->click();
+    QVERIFY(dialogs.progressLabels.isEmpty()); // quick work shows no dialog
+    const qint64 rows = w->grid().RowCount();
+    QList<QStringList> before;
+    for (qint64 row = 0; row < rows; ++row)
+        before << cells(w->grid(), row);
+    ui.SSDBGrid1->selectRow(3);
+
+    dialogs.progressDelayMs = 0;
+    bool cancel = true;
+    dialogs.onProgress = [&](QProgressDialog *progress) {
+        QCOMPARE(progress->windowModality(), Qt::WindowModal);
+        QCOMPARE(progress->parentWidget(), w.get());
+        QCOMPARE(progress->windowTitle(), u"Create Schedule"_s);
+        QVERIFY(progress->isVisible());
+        if (cancel)
+            QTest::keyClick(progress, Qt::Key_Escape);
+    };
+    QSignalSpy resets(w->model(), &QAbstractItemModel::modelReset);
+    QSignalSpy created(w.get(), &frmMain::scheduleCreated);
+    ui.txtNumTeams->setText(u"8"_s);
+    ui.cmdGo->click();
+    QCOMPARE(dialogs.progressLabels, QStringList{u"Creating the schedule..."_s});
+    QCOMPARE(dialogs.messages, QStringList());
+    QCOMPARE(resets.size(), 0);
+    QCOMPARE(created.size(), 0);
+    QVERIFY(ui.cmdApply->isEnabled());
+    QCOMPARE(w->grid().RowCount(), rows);
+    for (qint64 row = 0; row < rows; ++row)
+        QCOMPARE(cells(w->grid(), row), before.at(row));
+    QCOMPARE(ui.SSDBGrid1->selectionModel()->selectedRows().value(0).row(), 3);
+
+    // Left to run, the same press makes the new schedule, and the dialog goes.
+    cancel = false;
+    ui.cmdGo->click();
+    QCOMPARE(dialogs.progressLabels.size(), 2);
+    QCOMPARE(created.size(), 1);
+    QCOMPARE(w->grid().ColumnCount(), 4);
+    QCOMPARE(cells(w->grid(), 0).size(), 4);
+    QVERIFY(w->findChildren<QProgressDialog *>().isEmpty());
 }
 
 QTEST_MAIN(tst_frmMain)

@@ -1,6 +1,7 @@
 #include "output/writers/CalendarWriter.h"
 
 #include "generator/GridRows.h"
+#include "generator/ProgressRows.h"
 #include "generator/ScheduleRows.h"
 #include "output/writers/ChunkedOutput.h"
 #include "platform/Clock.h"
@@ -210,14 +211,24 @@ void appendText(QByteArray &out, QByteArrayView utf8)
 }
 
 bool write(const ScheduleGrid &grid, QIODevice &device, const CalendarOptions &options,
-           QString *error)
+           QString *error, Progress *progress)
 {
     GridRows rows(grid);
-    return write(rows, device, options, error);
+    return write(rows, device, options, error, progress);
 }
 
-bool write(ScheduleRows &rows, QIODevice &device, const CalendarOptions &options, QString *error)
+bool write(ScheduleRows &rows, QIODevice &device, const CalendarOptions &options, QString *error,
+           Progress *progress)
 {
+    if (progress) {
+        ProgressRows watched(rows, *progress);
+        const bool written = write(watched, device, options, error);
+        if (!watched.cancelled())
+            return written;
+        if (error)
+            *error = QStringLiteral("Cancelled.");
+        return false;
+    }
     const ScheduleLeague &league = rows.league();
     if (!league.dated) {
         if (error)

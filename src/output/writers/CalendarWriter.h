@@ -8,6 +8,7 @@ class QIODevice;
 
 namespace rotamond {
 
+class Progress;
 class ScheduleGrid;
 class ScheduleRows;
 
@@ -45,11 +46,12 @@ qint64 defaultGameMinutes(qint64 interval);
 
 // Streams into `device`, open for writing. False, with the reason in `error`, for an
 // undated schedule, for a date the format cannot hold, or when the device did not take
-// every byte.
+// every byte. With `progress`, the rows written are reported; when it asks to stop, the
+// writing ends early and the result is false, so a FileSave drops what was written.
 bool write(ScheduleRows &rows, QIODevice &device, const CalendarOptions &options,
-           QString *error = nullptr);
+           QString *error = nullptr, Progress *progress = nullptr);
 bool write(const ScheduleGrid &grid, QIODevice &device, const CalendarOptions &options,
-           QString *error = nullptr);
+           QString *error = nullptr, Progress *progress = nullptr);
 
 // Appends one content line ("NAME;PARAM=x:value", UTF-8), folded at 75 octets without
 // splitting a character, each piece ended by CRLF.

@@ -1,6 +1,7 @@
 #include "output/writers/ExportFormat.h"
 
 #include "generator/GridRows.h"
+#include "generator/ProgressRows.h"
 #include "output/writers/CsvWriter.h"
 #include "output/writers/HtmlWriter.h"
 
@@ -16,14 +17,25 @@ std::optional<ExportFormat> exportFormatOfCode(qint64 code)
     }
 }
 
-bool writeSchedule(const ScheduleGrid &grid, QIODevice &device, ExportFormat format, QString *error)
+bool writeSchedule(const ScheduleGrid &grid, QIODevice &device, ExportFormat format, QString *error,
+                   Progress *progress)
 {
     GridRows rows(grid);
-    return writeSchedule(rows, device, format, error);
+    return writeSchedule(rows, device, format, error, progress);
 }
 
-bool writeSchedule(ScheduleRows &rows, QIODevice &device, ExportFormat format, QString *error)
+bool writeSchedule(ScheduleRows &rows, QIODevice &device, ExportFormat format, QString *error,
+                   Progress *progress)
 {
+    if (progress) {
+        ProgressRows watched(rows, *progress);
+        const bool written = writeSchedule(watched, device, format, error);
+        if (!watched.cancelled())
+            return written;
+        if (error)
+            *error = QStringLiteral("Cancelled.");
+        return false;
+    }
     switch (format) {
     case ExportFormat::Csv: return CsvWriter::write(rows, device, CsvWriter::Variant::Plain, error);
     case ExportFormat::CsvSpreadsheet:

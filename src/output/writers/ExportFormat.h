@@ -8,6 +8,7 @@ class QIODevice;
 
 namespace rotamond {
 
+class Progress;
 class ScheduleGrid;
 class ScheduleRows;
 
@@ -24,10 +25,12 @@ std::optional<ExportFormat> exportFormatOfCode(qint64 code);
 
 // Writes a schedule in `format` into `device`, which must be open for writing: the one
 // place that picks the writer for a format. False (with the reason in `error`) when the
-// device did not take every byte.
+// device did not take every byte. With `progress`, the rows written are reported; when
+// it asks to stop, the writing ends early and the result is false, so a FileSave drops
+// what was written.
 bool writeSchedule(const ScheduleGrid &grid, QIODevice &device, ExportFormat format,
-                   QString *error = nullptr);
+                   QString *error = nullptr, Progress *progress = nullptr);
 bool writeSchedule(ScheduleRows &rows, QIODevice &device, ExportFormat format,
-                   QString *error = nullptr);
+                   QString *error = nullptr, Progress *progress = nullptr);
 
 } // namespace rotamond

@@ -3,6 +3,7 @@
 #include "output/writers/ChunkedOutput.h"
 #include "output/writers/TeamLabels.h"
 #include "output/writers/TeamSheets.h"
+#include "platform/Progress.h"
 
 #include <QByteArrayView>
 
@@ -92,9 +93,20 @@ QByteArray htmlCell(const QString &text)
     return "<td>" + html(text) + "</td>";
 }
 
+// Reports the sheets written, one step a sheet (a sheet is a season of one team's
+// lines); false once the watcher asks to stop, with the reason said.
+bool sheetDone(Progress *progress, qint64 done, const TeamSheets &sheets, QString *error)
+{
+    if (!progress || progress->step(done, sheets.sheetCount()))
+        return true;
+    if (error)
+        *error = QStringLiteral("Cancelled.");
+    return false;
+}
+
 } // namespace
 
-bool writeCsv(const TeamSheets &sheets, QIODevice &device, QString *error)
+bool writeCsv(const TeamSheets &sheets, QIODevice &device, QString *error, Progress *progress)
 {
     ChunkedOutput output(device);
     QByteArray &buffer = output.buffer();
@@ -130,7 +142,11 @@ bool writeCsv(const TeamSheets &sheets, QIODevice &device, QString *error)
     const QByteArrayView away = sheets.homeAway() ? "0\n" : "\n";
 
     QByteArray lead;
+    if (!sheetDone(progress, 0, sheets, error))
+        return false;
     for (qint64 sheet = 0; sheet < sheets.sheetCount() && output.ok(); ++sheet) {
+        if (sheet > 0 && !sheetDone(progress, sheet, sheets, error))
+            return false;
         const qint64 team = sheets.teamOfSheet(sheet);
         lead = QByteArray::number(team) + ',';
         appendUserCsvField(lead, sheets.league().names.name(team));
@@ -151,10 +167,12 @@ bool writeCsv(const TeamSheets &sheets, QIODevice &device, QString *error)
             output.flushIfFull();
         }
     }
+    if (output.ok() && !sheetDone(progress, sheets.sheetCount(), sheets, error))
+        return false;
     return finishWriting(output, error);
 }
 
-bool writeHtml(const TeamSheets &sheets, QIODevice &device, QString *error)
+bool writeHtml(const TeamSheets &sheets, QIODevice &device, QString *error, Progress *progress)
 {
     ChunkedOutput output(device);
     QByteArray &buffer = output.buffer();
@@ -209,7 +227,11 @@ bool writeHtml(const TeamSheets &sheets, QIODevice &device, QString *error)
     const QByteArrayView byeEnd = sheets.homeAway() ? "<td>Bye</td><td></td></tr>\n"
                                                     : "<td>Bye</td></tr>\n";
 
+    if (!sheetDone(progress, 0, sheets, error))
+        return false;
     for (qint64 sheet = 0; sheet < sheets.sheetCount() && output.ok(); ++sheet) {
+        if (sheet > 0 && !sheetDone(progress, sheet, sheets, error))
+            return false;
         const qint64 team = sheets.teamOfSheet(sheet);
         buffer.append("<section>\n<h1>");
         buffer.append(html(sheets.title(team)));
@@ -237,6 +259,8 @@ bool writeHtml(const TeamSheets &sheets, QIODevice &device, QString *error)
         buffer.append("</tbody>\n</table>\n</section>\n");
     }
     buffer.append("</body>\n</html>\n");
+    if (output.ok() && !sheetDone(progress, sheets.sheetCount(), sheets, error))
+        return false;
     return finishWriting(output, error);
 }
 
