@@ -14,18 +14,17 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <vector>
 
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-
-extern char **environ;
-
 namespace {
+
+using rotamond::bench::ChildRun;
+using rotamond::bench::runChild;
 
 using namespace rotamond;
 
@@ -87,38 +86,6 @@ void BM_CalendarWriterAllTeams(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * bytes);
 }
 BENCHMARK(BM_CalendarWriterAllTeams)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-struct ChildRun
-{
-    bool ok = false;
-    double seconds = 0;
-    double peakMegabytes = 0;
-};
-
-ChildRun runChild(const QStringList &arguments)
-{
-    std::vector<QByteArray> bytes;
-    for (const QString &argument : arguments)
-        bytes.push_back(argument.toLocal8Bit());
-    std::vector<char *> argv;
-    for (QByteArray &argument : bytes)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-
-    ChildRun run;
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return run;
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid)
-        return run;
-    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    run.peakMegabytes = double(usage.ru_maxrss) / 1024.0;
-    return run;
-}
 
 // rotamond-cli --format ics for the same league into /dev/null, in Europe/Berlin.
 void BM_CliCalendarAllTeams(benchmark::State &state)

@@ -5,13 +5,15 @@
 
 #include <QLocale>
 
-#include <benchmark/benchmark.h>
+#include "BenchSupport.h"
 
-#include <sys/resource.h>
+#include <benchmark/benchmark.h>
 
 using namespace rotamond;
 
 namespace {
+
+using rotamond::bench::peakMegabytes;
 
 ScheduleRequest request(qint64 teams, qint64 weeks)
 {
@@ -20,13 +22,6 @@ ScheduleRequest request(qint64 teams, qint64 weeks)
     r.txtNumWeeks = QString::number(weeks);
     r.chkShuffle = r.ChkRows = r.chkWeeks = true;
     return r;
-}
-
-double peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
 }
 
 // A watcher that only counts: what a progress dialog costs the generation.

@@ -14,22 +14,17 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
-
-#include <sys/resource.h>
 
 using namespace rotamond;
 
 namespace {
 
-double peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
+using rotamond::bench::peakMegabytes;
 
 QString benchFolder()
 {

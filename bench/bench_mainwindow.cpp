@@ -17,22 +17,17 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-
-#include <sys/resource.h>
 
 using namespace rotamond;
 
 namespace {
 
-double peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
+using rotamond::bench::peakMegabytes;
 
 double residentMegabytes()
 {

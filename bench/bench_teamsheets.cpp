@@ -14,15 +14,17 @@
 
 #include <QIODevice>
 
-#include <benchmark/benchmark.h>
+#include "BenchSupport.h"
 
-#include <sys/resource.h>
+#include <benchmark/benchmark.h>
 
 #include <memory>
 
 using namespace rotamond;
 
 namespace {
+
+using rotamond::bench::peakMegabytes;
 
 class NullDevice : public QIODevice
 {
@@ -50,13 +52,6 @@ ScheduleRequest request(benchmark::State &state)
     r.txtInterval = QStringLiteral("30");
     r.dtFirstStartTime = Date(2026, 1, 1, 18, 0, 0);
     return r;
-}
-
-double peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
 }
 
 void setCounters(benchmark::State &state, const TeamSheets &sheets, qint64 written)
