@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -324,6 +325,8 @@ private slots:
             QCOMPARE(progress->windowModality(), Qt::WindowModal);
             QCOMPARE(progress->parentWidget(), w.get());
             titles << progress->windowTitle();
+            // The label names the file, which is never taken for markup.
+            QCOMPARE(progress->findChild<QLabel *>()->textFormat(), Qt::PlainText);
             if (cancel)
                 progress->findChild<QPushButton *>()->click();
         };
