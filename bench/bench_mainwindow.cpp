@@ -7,6 +7,7 @@
 #include "ui/league/frmTeamNames.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -262,6 +263,39 @@ void BM_LongWorkStalls(benchmark::State &state)
         double(QFileInfo(dir.filePath(QStringLiteral("schedule.csv"))).size()) / 1e6;
 }
 BENCHMARK(BM_LongWorkStalls)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Saving and opening the largest league with all three shuffles (a 127 MB file): the
+// window's longest freeze while each runs.
+void BM_LeagueFileStalls(benchmark::State &state)
+{
+    Window window(9998, 9997);
+    for (const char *box : {"chkShuffle", "ChkRows", "chkWeeks"})
+        window.w.findChild<QCheckBox *>(QLatin1String(box))->setChecked(true);
+    window.w.cmdGo_Action();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("league.rotamond"));
+    SaveTo dialogs(path);
+    qint64 saveStall = 0;
+    qint64 openStall = 0;
+    for (auto _ : state) {
+        {
+            StallMeter meter;
+            if (!window.w.mnuSaveLeagueAs_Action())
+                state.SkipWithError("not saved");
+            saveStall = std::max(saveStall, meter.longestMilliseconds());
+        }
+        {
+            StallMeter meter;
+            if (!window.w.openLeague(path))
+                state.SkipWithError("not opened");
+            openStall = std::max(openStall, meter.longestMilliseconds());
+        }
+    }
+    state.counters["save_stall_ms"] = double(saveStall);
+    state.counters["open_stall_ms"] = double(openStall);
+    state.counters["file_MB"] = double(QFileInfo(path).size()) / 1e6;
+}
+BENCHMARK(BM_LeagueFileStalls)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 

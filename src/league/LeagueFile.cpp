@@ -4,6 +4,7 @@
 #include "generator/ScheduleGrid.h"
 #include "generator/ScheduleRows.h"
 #include "platform/Date.h"
+#include "platform/Progress.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -65,6 +66,77 @@ struct Damage
 {
     throw Damage{what};
 }
+
+// Thrown while reading when the watcher asked the read to stop.
+struct Cancelled
+{};
+
+// How far a save has come, in rounds and rows written. False, with "Cancelled." for
+// the reason, once the watcher asks the save to stop.
+class WriteWatch
+{
+public:
+    WriteWatch(Progress *progress, qint64 total, QString *error)
+        : m_progress(progress)
+        , m_total(std::max<qint64>(1, total))
+        , m_error(error)
+    {}
+
+    bool reached(qint64 done)
+    {
+        if (!m_progress || m_progress->step(std::min(done, m_total), m_total))
+            return true;
+        if (m_error)
+            *m_error = u"Cancelled."_s;
+        return false;
+    }
+    bool finished() { return reached(m_total); }
+
+private:
+    Progress *m_progress;
+    qint64 m_total;
+    QString *m_error;
+};
+
+// How far a read has come, in thousandths: reading the file's bytes is the first
+// part, parsing them the next (a single step: the JSON parser reports nothing on its
+// way), unpacking the blocks the rest. Throws Cancelled once the watcher asks the read
+// to stop.
+class ReadWatch
+{
+public:
+    explicit ReadWatch(Progress *progress)
+        : m_progress(progress)
+    {}
+
+    void readBytes(qint64 done, qint64 total)
+    {
+        at(kRead * std::min(done, total) / std::max<qint64>(1, total));
+    }
+    void parsed() { at(kParsed); }
+    void expectBlocks(qint64 blocks) { m_blocks = std::max<qint64>(1, blocks); }
+    void blockDone()
+    {
+        m_blocksDone = std::min(m_blocksDone + 1, m_blocks);
+        at(kParsed + (kWhole - kParsed) * m_blocksDone / m_blocks);
+    }
+    void finished() { at(kWhole); }
+
+private:
+    static constexpr qint64 kRead = 200;
+    static constexpr qint64 kParsed = 400;
+    static constexpr qint64 kWhole = 1000;
+
+    void at(qint64 done)
+    {
+        if (m_progress && !m_progress->step(done, kWhole))
+            throw Cancelled{};
+    }
+
+    Progress *m_progress;
+    qint64 m_blocks = 1;
+    qint64 m_blocksDone = 0;
+};
 
 qint64 firstDay()
 {
@@ -161,7 +233,7 @@ void roundToValues(const Pairing *games, const ScheduleLeague &league, std::vect
     }
 }
 
-bool writeOrders(BlockArray &blocks, const ScheduleGrid &grid)
+bool writeOrders(BlockArray &blocks, const ScheduleGrid &grid, WriteWatch &watch)
 {
     const ScheduleLeague &league = grid.league();
     const qint64 P = league.N / 2;
@@ -182,7 +254,7 @@ bool writeOrders(BlockArray &blocks, const ScheduleGrid &grid)
                 qToLittleEndian<quint16>(quint16(now[i] - before[i]), out);
             before.swap(now);
         }
-        if (!blocks.add(raw))
+        if (!blocks.add(raw) || !watch.reached(first + count))
             return false;
     }
     return true;
@@ -190,7 +262,7 @@ bool writeOrders(BlockArray &blocks, const ScheduleGrid &grid)
 
 // The rows: each its round (or kTextRowRef) and its date as days after the last
 // dated row's, which is 7 for most weeks.
-bool writeRows(BlockArray &blocks, const ScheduleGrid &grid)
+bool writeRows(BlockArray &blocks, const ScheduleGrid &grid, WriteWatch &watch, qint64 rounds)
 {
     const qint64 P = grid.league().N / 2;
     const Pairing *pool = grid.pairingPool()->data();
@@ -213,7 +285,7 @@ bool writeRows(BlockArray &blocks, const ScheduleGrid &grid)
         qToLittleEndian<quint32>(ref, raw.data() + at);
         qToLittleEndian<qint32>(dayStep, raw.data() + at + 4);
         if (raw.size() >= kBlockBytes) {
-            if (!blocks.add(raw))
+            if (!blocks.add(raw) || !watch.reached(rounds + r + 1))
                 return false;
             raw.clear();
         }
@@ -401,7 +473,7 @@ void readLeague(const QJsonObject &object, const QString &where, LeagueOptions &
 // `totalBytes`.
 template<typename Consume>
 void unpackBlocks(const QJsonObject &object, const QString &what, qint64 totalBytes,
-                  qint64 bytesPerBlock, Consume consume)
+                  qint64 bytesPerBlock, ReadWatch &watch, Consume consume)
 {
     const QJsonArray blocks = array(object, u"blocks"_s, what, LeagueFile::kMaxFileBytes);
     qint64 left = totalBytes;
@@ -421,6 +493,7 @@ void unpackBlocks(const QJsonObject &object, const QString &what, qint64 totalBy
             damaged(QStringLiteral("%1 are damaged").arg(what));
         consume(raw);
         left -= expected;
+        watch.blockDone();
     }
     if (left != 0)
         damaged(QStringLiteral("%1 do not match their count").arg(what));
@@ -429,7 +502,7 @@ void unpackBlocks(const QJsonObject &object, const QString &what, qint64 totalBy
 // The column orders into the grid's pool, each checked to be a round: every team of
 // the league once (the added team of an odd count as 0).
 void readOrders(const QJsonObject &schedule, const ScheduleLeague &league, qint64 maxRounds,
-                ScheduleGrid &grid)
+                ScheduleGrid &grid, ReadWatch &watch)
 {
     const QString what = u"the schedule's column orders"_s;
     const QJsonObject orders =
@@ -445,7 +518,7 @@ void readOrders(const QJsonObject &schedule, const ScheduleLeague &league, qint6
     qint64 index = 0;
     const qint64 roundBytes = values * 2;
     const qint64 perBlock = std::max<qint64>(1, kBlockBytes / roundBytes) * roundBytes;
-    unpackBlocks(orders, what, rounds * roundBytes, perBlock, [&](const QByteArray &raw) {
+    unpackBlocks(orders, what, rounds * roundBytes, perBlock, watch, [&](const QByteArray &raw) {
         const auto *in = reinterpret_cast<const uchar *>(raw.constData());
         for (qint64 r = 0; r < raw.size() / roundBytes; ++r, ++index) {
             for (qint64 i = 0; i < values; ++i, in += 2)
@@ -482,7 +555,7 @@ void readOrders(const QJsonObject &schedule, const ScheduleLeague &league, qint6
 }
 
 void readRows(const QJsonObject &schedule, qint64 rounds, bool dated,
-              const QList<QStringList> &textRows, ScheduleGrid &grid)
+              const QList<QStringList> &textRows, ScheduleGrid &grid, ReadWatch &watch)
 {
     const QString what = u"the schedule's rows"_s;
     const QJsonObject rows =
@@ -495,7 +568,7 @@ void readRows(const QJsonObject &schedule, qint64 rounds, bool dated,
     const qint64 high = lastDay();
     qint64 day = 0;
     qsizetype nextText = 0;
-    unpackBlocks(rows, what, count * kRowBytes, kBlockBytes / kRowBytes * kRowBytes,
+    unpackBlocks(rows, what, count * kRowBytes, kBlockBytes / kRowBytes * kRowBytes, watch,
                  [&](const QByteArray &raw) {
                      for (qsizetype at = 0; at < raw.size(); at += kRowBytes) {
                          quint32 ref = 0;
@@ -522,7 +595,7 @@ void readRows(const QJsonObject &schedule, qint64 rounds, bool dated,
         damaged(u"the schedule's rows do not match its text rows"_s);
 }
 
-void readSchedule(const QJsonObject &root, ScheduleGrid &grid)
+void readSchedule(const QJsonObject &root, ScheduleGrid &grid, ReadWatch &watch)
 {
     const QString where = u"the schedule"_s;
     const QJsonObject schedule =
@@ -566,14 +639,18 @@ void readSchedule(const QJsonObject &root, ScheduleGrid &grid)
     // The pool holds each round's orders at most once per week row, and the orders of
     // the rounds built ahead.
     const qint64 maxRounds = ScheduleGenerator::kMaxCells / P + league.N;
-    readOrders(schedule, league, maxRounds, grid);
-    readRows(schedule, qint64(grid.pairingPool()->size()) / P, dated, textRows, grid);
+    const auto blocksOf = [&](const QString &key) {
+        return schedule.value(key).toObject().value(u"blocks"_s).toArray().size();
+    };
+    watch.expectBlocks(blocksOf(u"orders"_s) + blocksOf(u"rows"_s));
+    readOrders(schedule, league, maxRounds, grid, watch);
+    readRows(schedule, qint64(grid.pairingPool()->size()) / P, dated, textRows, grid, watch);
 }
 
 } // namespace
 
 bool LeagueFile::write(QIODevice &device, const LeagueDocument &document,
-                       const ScheduleGrid *schedule, QString *error)
+                       const ScheduleGrid *schedule, QString *error, Progress *progress)
 {
     QJsonObject root;
     root[u"format"_s] = kFormatName;
@@ -581,11 +658,17 @@ bool LeagueFile::write(QIODevice &device, const LeagueDocument &document,
     root[u"window"_s] = windowObject(document);
     root[u"league"_s] = leagueObject(document.options, document.names);
     const bool withSchedule = schedule && schedule->league().N > 0;
+    const qint64 rounds = withSchedule
+                              ? qint64(schedule->pairingPool()->size()) / (schedule->league().N / 2)
+                              : 0;
+    WriteWatch watch(progress, withSchedule ? rounds + schedule->RowCount() : 1, error);
+    if (!watch.reached(0))
+        return false;
     if (withSchedule)
         root[u"schedule"_s] = scheduleObject(*schedule);
     const QByteArray skeleton = QJsonDocument(root).toJson(QJsonDocument::Indented);
     if (!withSchedule)
-        return FileSave::writeAll(device, skeleton, error);
+        return FileSave::writeAll(device, skeleton, error) && watch.finished();
 
     // The keys are written in order, "orders" before "rows".
     const qsizetype orders = skeleton.indexOf(kOrdersPlace);
@@ -598,15 +681,18 @@ bool LeagueFile::write(QIODevice &device, const LeagueDocument &document,
     BlockArray orderBlocks(device, indentAt(skeleton, orders), error);
     BlockArray rowBlocks(device, indentAt(skeleton, rows), error);
     return FileSave::writeAll(device, QByteArrayView(skeleton).first(orders), error)
-           && orderBlocks.open() && writeOrders(orderBlocks, *schedule) && orderBlocks.close()
+           && orderBlocks.open() && writeOrders(orderBlocks, *schedule, watch)
+           && orderBlocks.close()
            && FileSave::writeAll(
                device,
                QByteArrayView(skeleton).sliced(orders + kOrdersPlace.size(),
                                                rows - orders - kOrdersPlace.size()),
                error)
-           && rowBlocks.open() && writeRows(rowBlocks, *schedule) && rowBlocks.close()
+           && rowBlocks.open() && writeRows(rowBlocks, *schedule, watch, rounds)
+           && rowBlocks.close()
            && FileSave::writeAll(device, QByteArrayView(skeleton).sliced(rows + kRowsPlace.size()),
-                                 error);
+                                 error)
+           && watch.finished();
 }
 
 QByteArray LeagueFile::toJson(const LeagueDocument &document, const ScheduleGrid *schedule)
@@ -619,25 +705,32 @@ QByteArray LeagueFile::toJson(const LeagueDocument &document, const ScheduleGrid
 }
 
 FileSave::Result LeagueFile::save(const QString &path, const LeagueDocument &document,
-                                  const ScheduleGrid *schedule, QString *error)
+                                  const ScheduleGrid *schedule, QString *error, Progress *progress)
 {
     return FileSave::save(
         path,
         [&](QIODevice &device, QString *reason) {
-            return write(device, document, schedule, reason);
+            return write(device, document, schedule, reason, progress);
         },
         error);
 }
 
-LeagueFile::ReadResult LeagueFile::fromJson(QByteArray bytes, LeagueDocument &document,
-                                            ScheduleGrid &schedule, bool &hasSchedule)
+namespace {
+
+using ReadResult = LeagueFile::ReadResult;
+using Status = LeagueFile::Status;
+
+const ReadResult kCancelled{Status::Cancelled, {}, {}};
+
+ReadResult parse(QByteArray bytes, LeagueDocument &document, ScheduleGrid &schedule,
+                 bool &hasSchedule, ReadWatch &watch)
 {
     const ReadResult notLeague{Status::NotLeague, u"This file is not a Rotamond league."_s, {}};
     QJsonParseError parseError;
     const QJsonDocument json = QJsonDocument::fromJson(bytes, &parseError);
     if (json.isNull()) {
         // A league cut short is still recognisably one.
-        if (bytes.contains((u'"' + kFormatName + u'"').toUtf8())) {
+        if (bytes.contains((u'"' + LeagueFile::kFormatName + u'"').toUtf8())) {
             return {Status::Damaged, u"This league file is damaged."_s,
                     QStringLiteral("It is not complete JSON: %1 at byte %2.")
                         .arg(parseError.errorString())
@@ -647,8 +740,13 @@ LeagueFile::ReadResult LeagueFile::fromJson(QByteArray bytes, LeagueDocument &do
     }
     // The document holds everything now: a big file's bytes need not stay beside it.
     bytes = QByteArray();
+    try {
+        watch.parsed();
+    } catch (const Cancelled &) {
+        return kCancelled;
+    }
     const QJsonObject root = json.object();
-    if (!json.isObject() || root.value(u"format"_s).toString() != kFormatName)
+    if (!json.isObject() || root.value(u"format"_s).toString() != LeagueFile::kFormatName)
         return notLeague;
 
     const QJsonValue version = root.value(u"version"_s);
@@ -657,14 +755,14 @@ LeagueFile::ReadResult LeagueFile::fromJson(QByteArray bytes, LeagueDocument &do
         return {Status::Damaged, u"This league file is damaged."_s,
                 u"Its format version is not a whole number."_s};
     }
-    if (v > kVersion) {
+    if (v > LeagueFile::kVersion) {
         return {Status::Newer,
                 u"This league was saved by a newer version of Rotamond and cannot be opened "
                 "here."_s,
                 QStringLiteral("It is in league format %1; this version reads format %2 and "
                                "older.")
                     .arg(qint64(v))
-                    .arg(kVersion)};
+                    .arg(LeagueFile::kVersion)};
     }
 
     try {
@@ -673,7 +771,8 @@ LeagueFile::ReadResult LeagueFile::fromJson(QByteArray bytes, LeagueDocument &do
         ScheduleGrid grid;
         const bool withSchedule = root.contains(u"schedule"_s);
         if (withSchedule)
-            readSchedule(root, grid);
+            readSchedule(root, grid, watch);
+        watch.finished();
         document = std::move(read);
         schedule.swapContents(grid);
         hasSchedule = withSchedule;
@@ -681,12 +780,26 @@ LeagueFile::ReadResult LeagueFile::fromJson(QByteArray bytes, LeagueDocument &do
     } catch (const Damage &damage) {
         return {Status::Damaged, u"This league file is damaged."_s,
                 damage.what.left(1).toUpper() + damage.what.mid(1) + u'.'};
+    } catch (const Cancelled &) {
+        return kCancelled;
     }
 }
 
-LeagueFile::ReadResult LeagueFile::read(const QString &path, LeagueDocument &document,
-                                        ScheduleGrid &schedule, bool &hasSchedule)
+} // namespace
+
+LeagueFile::ReadResult LeagueFile::fromJson(QByteArray bytes, LeagueDocument &document,
+                                            ScheduleGrid &schedule, bool &hasSchedule,
+                                            Progress *progress)
 {
+    ReadWatch watch(progress);
+    return parse(std::move(bytes), document, schedule, hasSchedule, watch);
+}
+
+LeagueFile::ReadResult LeagueFile::read(const QString &path, LeagueDocument &document,
+                                        ScheduleGrid &schedule, bool &hasSchedule,
+                                        Progress *progress)
+{
+    ReadWatch watch(progress);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {Status::CannotRead, u"The league file could not be opened."_s, file.errorString()};
@@ -694,14 +807,27 @@ LeagueFile::ReadResult LeagueFile::read(const QString &path, LeagueDocument &doc
         return {Status::NotLeague, u"This file is not a Rotamond league."_s,
                 u"It is far larger than any league file."_s};
     QByteArray bytes;
-    if (!file.isSequential()) {
-        bytes = file.readAll();
-    } else {
-        // A pipe or a device has no size: read no more than a league can hold.
-        char chunk[1 << 16];
-        qint64 got = 0;
-        while (bytes.size() <= kMaxFileBytes && (got = file.read(chunk, sizeof chunk)) > 0)
-            bytes.append(chunk, got);
+    try {
+        watch.readBytes(0, 1);
+        if (!file.isSequential()) {
+            // Read a piece at a time, so a big file shows how far it has come.
+            const qint64 size = file.size();
+            bytes.reserve(size);
+            constexpr qint64 kPiece = 8 << 20;
+            QByteArray piece;
+            while (!(piece = file.read(kPiece)).isEmpty()) {
+                bytes.append(piece);
+                watch.readBytes(bytes.size(), size);
+            }
+        } else {
+            // A pipe or a device has no size: read no more than a league can hold.
+            char chunk[1 << 16];
+            qint64 got = 0;
+            while (bytes.size() <= kMaxFileBytes && (got = file.read(chunk, sizeof chunk)) > 0)
+                bytes.append(chunk, got);
+        }
+    } catch (const Cancelled &) {
+        return kCancelled;
     }
     if (file.error() != QFileDevice::NoError)
         return {Status::CannotRead, u"The league file could not be read."_s, file.errorString()};
@@ -709,7 +835,7 @@ LeagueFile::ReadResult LeagueFile::read(const QString &path, LeagueDocument &doc
         return {Status::NotLeague, u"This file is not a Rotamond league."_s,
                 u"It is far larger than any league file."_s};
     file.close();
-    return fromJson(std::move(bytes), document, schedule, hasSchedule);
+    return parse(std::move(bytes), document, schedule, hasSchedule, watch);
 }
 
 } // namespace rotamond

@@ -10,6 +10,7 @@ class QIODevice;
 
 namespace rotamond {
 
+class Progress;
 class ScheduleGrid;
 
 // League files (.rotamond): JSON that says it is a Rotamond league and which version of
@@ -21,6 +22,11 @@ class ScheduleGrid;
 // Reading checks everything before anything is handed back: a file from a newer
 // version, a damaged file or one that is not a league gets a message and leaves the
 // caller's document and grid as they were.
+//
+// Given a Progress, saving and reading report how far they have come (a step for each
+// block, a few for the rest) and stop when it asks them to: a save then fails with
+// "Cancelled." and FileSave leaves an earlier file as it was; a read returns Cancelled
+// and leaves the caller's document and grid as they were.
 class LeagueFile
 {
 public:
@@ -39,6 +45,7 @@ public:
         NotLeague,  // empty, not JSON, or JSON that is not a Rotamond league
         Newer,      // written by a newer version of the format
         Damaged,    // a league file whose content is cut short or out of range
+        Cancelled,  // its Progress asked the read to stop; nothing to tell the user
     };
     struct ReadResult
     {
@@ -53,20 +60,22 @@ public:
     // made. `schedule` may be null (no schedule made yet). False, with the device's
     // reason in `error`, when the bytes did not all reach it.
     static bool write(QIODevice &device, const LeagueDocument &document,
-                      const ScheduleGrid *schedule, QString *error = nullptr);
+                      const ScheduleGrid *schedule, QString *error = nullptr,
+                      Progress *progress = nullptr);
     // The same bytes in memory.
     static QByteArray toJson(const LeagueDocument &document, const ScheduleGrid *schedule);
     // Writes through FileSave: an earlier file is replaced only by a complete one.
     static FileSave::Result save(const QString &path, const LeagueDocument &document,
-                                 const ScheduleGrid *schedule, QString *error = nullptr);
+                                 const ScheduleGrid *schedule, QString *error = nullptr,
+                                 Progress *progress = nullptr);
 
     // Reads a league. Once it is all read and checked, `document` gets its fields and
     // `schedule` its grid (emptied, with `hasSchedule` false, when the file holds none);
     // on any failure the three are left as they were.
     static ReadResult fromJson(QByteArray bytes, LeagueDocument &document, ScheduleGrid &schedule,
-                               bool &hasSchedule);
+                               bool &hasSchedule, Progress *progress = nullptr);
     static ReadResult read(const QString &path, LeagueDocument &document, ScheduleGrid &schedule,
-                           bool &hasSchedule);
+                           bool &hasSchedule, Progress *progress = nullptr);
 };
 
 } // namespace rotamond

@@ -9,6 +9,7 @@
 #include "prefs/ExportFolderSetting.h"
 #include "prefs/RecentLeaguesSetting.h"
 #include "prefs/iniClass.h"
+#include "widgets/LongWork.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -209,13 +210,24 @@ void frmMain::showLeagueDocument(const LeagueDocument &d)
 
 bool frmMain::saveLeagueTo(const QString &path)
 {
+    // The fields are read here; the worker only reads the grid, which nothing changes
+    // meanwhile: the window holds back the user's input until the save has ended.
+    const LeagueDocument document = leagueDocument();
+    const ScheduleGrid *schedule = cmdApply->isEnabled() ? &m_grid : nullptr;
     QString reason;
-    FileSave::Result result;
+    FileSave::Result result = FileSave::Result::NotWritten;
+    bool cancelled = false;
     {
         BusyCursor busy;
-        result = LeagueFile::save(path, leagueDocument(), cmdApply->isEnabled() ? &m_grid : nullptr,
-                                  &reason);
+        cancelled = LongWork::run(
+            this, u"Save League"_s, u"Saving the league to %1..."_s.arg(QFileInfo(path).fileName()),
+            [&](Progress &progress) {
+                result = LeagueFile::save(path, document, schedule, &reason, &progress);
+            });
     }
+    // A file saved all the same (Cancel came too late) is the league's file now.
+    if (cancelled && result != FileSave::Result::Saved)
+        return false; // the file that stood there is as it was, and nothing is said
     if (result != FileSave::Result::Saved) {
         Dialogs::instance().messageWithDetails(this, u"The league could not be saved."_s,
                                                QDir::toNativeSeparators(path) + u'\n' + reason);
@@ -274,10 +286,20 @@ bool frmMain::openLeague(const QString &path)
     ScheduleGrid schedule;
     bool hasSchedule = false;
     LeagueFile::ReadResult result;
+    bool cancelled = false;
     {
+        // Read into a grid of its own on a worker, so the window goes on painting and a
+        // Cancel leaves what it shows as it was.
         BusyCursor busy;
-        result = LeagueFile::read(absolute, document, schedule, hasSchedule);
+        cancelled = LongWork::run(this, u"Open League"_s,
+                                  u"Opening the league %1..."_s.arg(QFileInfo(absolute).fileName()),
+                                  [&](Progress &progress) {
+                                      result = LeagueFile::read(absolute, document, schedule,
+                                                                hasSchedule, &progress);
+                                  });
     }
+    if (cancelled || result.status == LeagueFile::Status::Cancelled)
+        return false; // nothing changed, and nothing is said
     if (!result.ok()) {
         Dialogs::instance().messageWithDetails(
             this, result.message, QDir::toNativeSeparators(absolute) + u'\n' + result.details);

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QLabel>
 #include <QProgressDialog>
 #include <QScopeGuard>
 #include <QThread>
@@ -96,6 +97,10 @@ bool run(QWidget *parent, const QString &title, const QString &label,
         dialog = std::make_unique<QProgressDialog>(label, QStringLiteral("Cancel"), 0, 1000,
                                                    parent);
         dialog->setObjectName(QStringLiteral("progressDialog"));
+        // The label may name a file: show its name as it is, never as markup.
+        auto *text = new QLabel(label);
+        text->setTextFormat(Qt::PlainText);
+        dialog->setLabel(text);
         dialog->setWindowTitle(title);
         dialog->setWindowFlags(dialogFlags());
         dialog->setMinimumWidth(360); // room for the title and a longer label

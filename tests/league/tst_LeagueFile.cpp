@@ -1,6 +1,9 @@
 // League files: a schedule saved and read back is the same cell for cell, and every
-// kind of broken file is refused without touching what the caller holds.
+// kind of broken file is refused without touching what the caller holds, and a save or
+// a read asked to stop part way leaves the file on disk or the caller's grid as it was.
 #include "GridTexts.h"
+#include "RecordingProgress.h"
+#include "TestFiles.h"
 #include "generator/ScheduleGenerator.h"
 #include "generator/ScheduleGrid.h"
 #include "league/LeagueFile.h"
@@ -155,6 +158,7 @@ private slots:
     void throughTheDisk();
     void brokenFiles_data();
     void brokenFiles();
+    void stopsWhenAsked();
 };
 
 void tst_LeagueFile::roundTrip_data()
@@ -368,6 +372,67 @@ void tst_LeagueFile::brokenFiles()
     QVERIFY(hasSchedule);
     QVERIFY(document == before.document);
     compareGrids(grid, copy);
+}
+
+// Watched, a save and a read step forward to their end and give the same bytes and grid
+// as unwatched; asked to stop at any one of their steps, they leave the earlier file,
+// and the caller's document and grid, as they were.
+void tst_LeagueFile::stopsWhenAsked()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"league.rotamond"_s);
+    const QString other = dir.filePath(u"other.rotamond"_s);
+    const Made m = made(12, 15, true, true, {false, true}, {u"Lions"_s});
+    ScheduleGrid saved;
+    generate(m.request, saved);
+    QCOMPARE(LeagueFile::save(path, m.document, nullptr), FileSave::Result::Saved);
+    const QByteArray before = testing::readFile(path);
+
+    testing::RecordingProgress whole;
+    QCOMPARE(LeagueFile::save(other, m.document, &saved, nullptr, &whole), FileSave::Result::Saved);
+    QCOMPARE(testing::readFile(other), LeagueFile::toJson(m.document, &saved));
+    QVERIFY(whole.inOrder());
+    QVERIFY(whole.steps.size() >= 3);
+    QCOMPARE(whole.steps.last().first, whole.steps.last().second);
+    for (qsizetype stop = 0; stop < whole.steps.size(); ++stop) {
+        testing::RecordingProgress stopping(stop);
+        QString error;
+        QCOMPARE(LeagueFile::save(path, m.document, &saved, &error, &stopping),
+                 FileSave::Result::NotWritten);
+        QCOMPARE(error, u"Cancelled."_s);
+        QCOMPARE(stopping.steps.size(), stop + 1); // it stops at once
+        QCOMPARE(testing::readFile(path), before);
+    }
+    // No temporary file is left behind.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{u"league.rotamond"_s, u"other.rotamond"_s}));
+
+    LeagueDocument document;
+    ScheduleGrid read;
+    bool hasSchedule = false;
+    testing::RecordingProgress reading;
+    QVERIFY(LeagueFile::read(other, document, read, hasSchedule, &reading).ok());
+    compareGrids(read, saved);
+    QVERIFY(reading.inOrder());
+    QVERIFY(reading.steps.size() >= 4);
+    QCOMPARE(reading.steps.last().first, reading.steps.last().second);
+
+    const Made shown = made(6, 4, false, false, {}, {});
+    ScheduleGrid grid;
+    generate(shown.request, grid);
+    ScheduleGrid copy;
+    generate(shown.request, copy);
+    for (qsizetype stop = 0; stop < reading.steps.size(); ++stop) {
+        testing::RecordingProgress stopping(stop);
+        LeagueDocument held = shown.document;
+        hasSchedule = true;
+        QCOMPARE(LeagueFile::read(other, held, grid, hasSchedule, &stopping).status,
+                 LeagueFile::Status::Cancelled);
+        QCOMPARE(stopping.steps.size(), stop + 1);
+        QVERIFY(held == shown.document);
+        QVERIFY(hasSchedule);
+        compareGrids(grid, copy);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_LeagueFile)

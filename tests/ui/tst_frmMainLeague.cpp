@@ -1,6 +1,7 @@
 // League files through the main window: saved, closed and opened again with the same
 // grid, the title that names the file, the question before unsaved changes are lost,
-// Open Recent, and a broken file that changes nothing.
+// Open Recent, a broken file that changes nothing, and Cancel while a league is saved or
+// opened.
 #include "league/LeagueFile.h"
 #include "platform/Date.h"
 #include "prefs/RecentLeaguesSetting.h"
@@ -16,9 +17,11 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -290,6 +293,75 @@ private slots:
         QCOMPARE(dialogs.messages, QStringList{u"The league file could not be opened."_s});
         QCOMPARE(recentFiles(), QStringList{path(u"second & more.rotamond"_s)});
         QCOMPARE(w->leaguePath(), first);
+    }
+
+    // Saving and opening show their progress once they run long. Cancel there leaves the
+    // file that stood there byte for byte, or the window as it was, and says nothing;
+    // left to run, both work as they always did.
+    void cancelledSaveAndOpen()
+    {
+        ScriptedDialogs dialogs;
+        const QString league = path(u"cancel.rotamond"_s);
+        QFile::remove(league);
+        auto w = openWindow();
+        const MainWindowControls ui(*w);
+        makeLeague(*w);
+        const QList<QStringList> seven = gridTexts(*w);
+        dialogs.saveAnswers = {league};
+        QVERIFY(w->mnuSaveLeague_Action());
+        QVERIFY(dialogs.progressLabels.isEmpty()); // quick work shows no dialog
+        const QByteArray saved = readFile(league);
+
+        ui.txtNumTeams->setText(u"9"_s);
+        QTest::mouseClick(ui.cmdGo, Qt::LeftButton);
+        const QList<QStringList> nine = gridTexts(*w);
+        QVERIFY(nine != seven);
+        QVERIFY(w->isWindowModified());
+
+        dialogs.progressDelayMs = 0;
+        bool cancel = true;
+        QStringList titles;
+        dialogs.onProgress = [&](QProgressDialog *progress) {
+            QCOMPARE(progress->windowModality(), Qt::WindowModal);
+            QCOMPARE(progress->parentWidget(), w.get());
+            titles << progress->windowTitle();
+            // The label names the file, which is never taken for markup.
+            QCOMPARE(progress->findChild<QLabel *>()->textFormat(), Qt::PlainText);
+            if (cancel)
+                progress->findChild<QPushButton *>()->click();
+        };
+        QVERIFY(!w->mnuSaveLeague_Action());
+        QCOMPARE(readFile(league), saved);
+        QCOMPARE(QDir(m_dir.path()).entryList({u"cancel*"_s}, QDir::Files | QDir::Hidden),
+                 QStringList{u"cancel.rotamond"_s});
+        QVERIFY(w->isWindowModified());
+
+        dialogs.saveChoices = {Dialogs::SaveChoice::Discard};
+        QVERIFY(!w->openLeague(league));
+        QCOMPARE(gridTexts(*w), nine);
+        QCOMPARE(ui.txtNumTeams->text(), u"9"_s);
+        QCOMPARE(w->windowTitle(), u"Create A Schedule - cancel.rotamond[*]"_s);
+        QVERIFY(w->isWindowModified());
+        QCOMPARE(dialogs.messages, QStringList());
+        QCOMPARE(titles, (QStringList{u"Save League"_s, u"Open League"_s}));
+        QCOMPARE(dialogs.progressLabels, (QStringList{u"Saving the league to cancel.rotamond..."_s,
+                                                      u"Opening the league cancel.rotamond..."_s}));
+
+        // Left to run, the save writes the nine teams and the open of the old bytes shows
+        // the seven again.
+        cancel = false;
+        QVERIFY(w->mnuSaveLeague_Action());
+        QVERIFY(!w->isWindowModified());
+        QVERIFY(readFile(league) != saved);
+        const QString other = path(u"other.rotamond"_s);
+        writeFile(other, saved);
+        QVERIFY(w->openLeague(other));
+        QCOMPARE(gridTexts(*w), seven);
+        QCOMPARE(ui.txtNumTeams->text(), u"7"_s);
+        QCOMPARE(w->windowTitle(), u"Create A Schedule - other.rotamond[*]"_s);
+        QCOMPARE(dialogs.progressLabels.size(), 4);
+        QCOMPARE(dialogs.messages, QStringList());
+        QVERIFY(w->findChildren<QProgressDialog *>().isEmpty());
     }
 
     // A league saved without a schedule opens to an empty grid, with Export off.
