@@ -43,7 +43,7 @@ const char kUsage[] =
     "Usage: rotamond-cli --teams N [options]\n"
     "       rotamond-cli --league FILE [--format FORMAT] [--team N|NAME]\n"
     "                    [--game-length MINUTES] [--output FILE] [--locale NAME]\n"
-    "                    [--report]\n"
+    "                    [--report] [--quiet]\n"
     "Builds a round-robin league schedule and writes it as CSV, HTML or iCalendar, or\n"
     "each team's games as team sheets.\n"
     "\n"
