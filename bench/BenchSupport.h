@@ -1,7 +1,10 @@
 #pragma once
-// What several benchmark programs measure the same way: the peak memory of this process,
-// and a child process run to its end with its time and peak memory.
+// What several benchmark programs measure the same way: the peak and present memory of
+// this process, a child process run to its end with its time and peak memory, and a
+// device that counts what is written into it.
 #include <QByteArray>
+#include <QFile>
+#include <QIODevice>
 #include <QStringList>
 
 #include <chrono>
@@ -22,6 +25,35 @@ inline double peakMegabytes()
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
 }
+
+// The present resident size, which falls again when memory is given back.
+inline double residentMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+// Takes every byte and keeps only their count, so a writer is measured without a disk.
+class NullDevice : public QIODevice
+{
+public:
+    NullDevice() { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    qint64 written = 0;
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *, qint64 len) override
+    {
+        written += len;
+        return len;
+    }
+};
 
 struct ChildRun
 {

@@ -23,6 +23,8 @@
 
 namespace {
 
+using rotamond::bench::NullDevice;
+
 using rotamond::bench::ChildRun;
 using rotamond::bench::runChild;
 
@@ -30,21 +32,6 @@ using namespace rotamond;
 
 constexpr int kTeams = 1000;
 constexpr int kWeeks = 999;
-
-class NullDevice : public QIODevice
-{
-public:
-    NullDevice() { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
-    qint64 written = 0;
-
-protected:
-    qint64 readData(char *, qint64) override { return -1; }
-    qint64 writeData(const char *, qint64 len) override
-    {
-        written += len;
-        return len;
-    }
-};
 
 QStringList teamNames()
 {

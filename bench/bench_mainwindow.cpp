@@ -28,19 +28,9 @@ using namespace rotamond;
 
 namespace {
 
-using rotamond::bench::peakMegabytes;
+using rotamond::bench::residentMegabytes;
 
-double residentMegabytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0;
-}
+using rotamond::bench::peakMegabytes;
 
 // Names of the length a league's names have, all different.
 TeamNames namedTeams(qint64 teams)

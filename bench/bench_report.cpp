@@ -10,6 +10,8 @@
 
 #include <QIODevice>
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -18,15 +20,7 @@ using namespace rotamond;
 
 namespace {
 
-class NullDevice : public QIODevice
-{
-public:
-    NullDevice() { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
-
-protected:
-    qint64 readData(char *, qint64) override { return -1; }
-    qint64 writeData(const char *, qint64 len) override { return len; }
-};
+using rotamond::bench::NullDevice;
 
 ScheduleRequest request(benchmark::State &state)
 {

@@ -11,6 +11,8 @@
 #include <QScrollBar>
 #include <QTableView>
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -19,17 +21,7 @@ using namespace rotamond;
 
 namespace {
 
-double residentMegabytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0;
-}
+using rotamond::bench::residentMegabytes;
 
 std::shared_ptr<const FairnessReport> measure(qint64 teams, qint64 weeks)
 {

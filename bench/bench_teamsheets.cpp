@@ -24,22 +24,9 @@ using namespace rotamond;
 
 namespace {
 
+using rotamond::bench::NullDevice;
+
 using rotamond::bench::peakMegabytes;
-
-class NullDevice : public QIODevice
-{
-public:
-    NullDevice() { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
-    qint64 written = 0;
-
-protected:
-    qint64 readData(char *, qint64) override { return -1; }
-    qint64 writeData(const char *, qint64 len) override
-    {
-        written += len;
-        return len;
-    }
-};
 
 ScheduleRequest request(benchmark::State &state)
 {

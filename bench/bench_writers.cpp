@@ -11,6 +11,8 @@
 #include <QLocale>
 #include <QTime>
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -20,20 +22,7 @@ using namespace rotamond;
 
 namespace {
 
-class NullDevice : public QIODevice
-{
-public:
-    NullDevice() { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
-    qint64 written = 0;
-
-protected:
-    qint64 readData(char *, qint64) override { return -1; }
-    qint64 writeData(const char *, qint64 len) override
-    {
-        written += len;
-        return len;
-    }
-};
+using rotamond::bench::NullDevice;
 
 // A dated schedule with a time row and one week per round, kept the way the generator
 // keeps it (each round's pairings once in the pool, rows referring to them). The
