@@ -1,6 +1,7 @@
 #include "report/ReportCsv.h"
 
 #include "output/writers/ChunkedOutput.h"
+#include "output/writers/TeamLabels.h"
 #include "report/FairnessReport.h"
 
 #include <charconv>
@@ -26,9 +27,9 @@ QByteArray ReportCsv::field(const QString &text, CsvWriter::Variant variant)
     QByteArray bytes = text.toUtf8();
     if (variant == CsvWriter::Variant::SpreadsheetFriendly)
         bytes.prepend('\'');
-    if (bytes.contains(',') || bytes.contains('"') || bytes.contains('\n') || bytes.contains('\r'))
-        bytes = '"' + bytes.replace("\"", "\"\"") + '"';
-    return bytes;
+    QByteArray field;
+    TeamLabels::appendCsvField(field, bytes);
+    return field;
 }
 
 bool ReportCsv::write(const FairnessReport &report, QIODevice &device, CsvWriter::Variant variant,

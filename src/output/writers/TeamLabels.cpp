@@ -98,6 +98,17 @@ bool TeamLabels::csvNeedsQuotes(QByteArrayView text)
     return false;
 }
 
+void TeamLabels::appendCsvField(QByteArray &out, QByteArrayView text)
+{
+    if (!csvNeedsQuotes(text)) {
+        out.append(text);
+        return;
+    }
+    out.append('"');
+    appendCsvEscaped(out, text);
+    out.append('"');
+}
+
 void TeamLabels::appendCsvEscaped(QByteArray &out, QByteArrayView text)
 {
     for (const char c : text) {

@@ -52,6 +52,8 @@ public:
     // quotes doubled.
     static bool csvNeedsQuotes(QByteArrayView text);
     static void appendCsvEscaped(QByteArray &out, QByteArrayView text);
+    // `text` as one CSV field: quoted as RFC 4180 says when it must be.
+    static void appendCsvField(QByteArray &out, QByteArrayView text);
     // `text` with &, <, >, " and ' written as character references.
     static QByteArray htmlEscaped(QByteArrayView text);
 

@@ -57,18 +57,6 @@ Pieces makePieces(const TeamSheets &sheets, WeekPiece week, SlotPiece slot, Oppo
     return pieces;
 }
 
-// A field as RFC 4180 quotes it.
-void appendCsvField(QByteArray &out, QByteArrayView text)
-{
-    if (!TeamLabels::csvNeedsQuotes(text)) {
-        out.append(text);
-        return;
-    }
-    out.append('"');
-    TeamLabels::appendCsvEscaped(out, text);
-    out.append('"');
-}
-
 // A text a user typed: a spreadsheet would run one starting with =, +, - or @ as a
 // formula, so it is marked as literal text. Names cannot start with a tab or a line
 // break (TeamNames makes control characters spaces).
@@ -80,7 +68,7 @@ void appendUserCsvField(QByteArray &out, const QString &text)
             || bytes.front() == '@')) {
         bytes.prepend('\'');
     }
-    appendCsvField(out, bytes);
+    TeamLabels::appendCsvField(out, bytes);
 }
 
 QByteArray html(const QString &text)
@@ -125,13 +113,13 @@ bool writeCsv(const TeamSheets &sheets, QIODevice &device, QString *error, Progr
             QByteArray date;
             sheets.appendDateUtf8(week, date);
             QByteArray piece = QByteArray::number(week + 1) + ',';
-            appendCsvField(piece, date);
+            TeamLabels::appendCsvField(piece, date);
             piece.append(',');
             return piece;
         },
         [&sheets](int slot) {
             QByteArray piece;
-            appendCsvField(piece, sheets.time(slot).toUtf8());
+            TeamLabels::appendCsvField(piece, sheets.time(slot).toUtf8());
             piece.append(',');
             piece.append(QByteArray::number(slot));
             piece.append(',');
