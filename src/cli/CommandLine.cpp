@@ -474,8 +474,7 @@ bool writeResult(ScheduleRows &rows, const Options &options, QIODevice &device, 
         calendar.team = options.team;
         calendar.gameMinutes = options.gameMinutes > 0
                                    ? options.gameMinutes
-                                   : CalendarWriter::defaultGameMinutes(
-                                       rows.league().firstMinute ? rows.league().interval : 0);
+                                   : CalendarWriter::defaultGameMinutes(rows.league());
         calendar.stamp = Clock::now();
         return CalendarWriter::write(rows, device, calendar, error);
     }

@@ -168,7 +168,7 @@ void ExportCommand::exportCalendar()
     if (Module1::myINI)
         setting.load(*Module1::myINI);
     const qint64 proposedMinutes = setting.gameMinutes.value_or(
-        CalendarWriter::defaultGameMinutes(league.firstMinute ? league.interval : 0));
+        CalendarWriter::defaultGameMinutes(league));
     CalendarOptions options;
     {
         frmCalendar window(league.teams, league.names, proposedMinutes, m_parent);

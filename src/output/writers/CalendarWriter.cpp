@@ -172,6 +172,11 @@ qint64 defaultGameMinutes(qint64 interval)
     return std::clamp(interval, kMinGameMinutes, kMaxGameMinutes);
 }
 
+qint64 defaultGameMinutes(const ScheduleLeague &league)
+{
+    return defaultGameMinutes(league.firstMinute ? league.interval : 0);
+}
+
 void appendLine(QByteArray &out, QByteArrayView line)
 {
     qsizetype start = 0;

@@ -10,6 +10,7 @@ namespace rotamond {
 
 class Progress;
 class ScheduleGrid;
+struct ScheduleLeague;
 class ScheduleRows;
 
 // What a calendar holds beyond the schedule itself.
@@ -43,6 +44,8 @@ inline constexpr qint64 kMaxGameMinutes = 1440;
 // The game length to propose: the minutes between slots when there are any (a game
 // fills its slot), else an hour; within the bounds above.
 qint64 defaultGameMinutes(qint64 interval);
+// The same for a schedule: its interval when it has a time row.
+qint64 defaultGameMinutes(const ScheduleLeague &league);
 
 // Streams into `device`, open for writing. False, with the reason in `error`, for an
 // undated schedule, for a date the format cannot hold, or when the device did not take
