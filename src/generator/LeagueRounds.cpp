@@ -166,7 +166,7 @@ void LeagueRounds::buildRound(qint64 cycle, qint64 round, Pairing *out) const
     }
 
     if (m_table) {
-        // The largest precomputed placement has 20 slots.
+        // The largest precomputed placement has 23 slots.
         quint16 slotOfOffset[64];
         placeRound(center, slotOfOffset);
         const qint64 turn = cycle % n;

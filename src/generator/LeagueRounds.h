@@ -65,7 +65,7 @@ public:
 
     // Whether the balanced placement of this even count keeps every team within one
     // game per slot in each cycle (for 4 teams: the best possible, within three).
-    // False for N = 6i + 4 from 46 up: there one team plays a slot three times and
+    // False for N = 6i + 4 from 52 up: there one team plays a slot three times and
     // another one slot only once, a spread of two.
     static bool isFullyBalanced(qint64 N);
 

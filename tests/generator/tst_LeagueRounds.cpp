@@ -142,7 +142,7 @@ void tst_LeagueRounds::properties_data()
     QTest::addColumn<qint64>("count");
     QTest::addColumn<bool>("homeAway");
     QTest::addColumn<bool>("balance");
-    for (qint64 count : {2, 3, 4, 5, 6, 7, 8, 10, 16, 22, 25, 28, 34, 40, 101, 1000}) {
+    for (qint64 count : {2, 3, 4, 5, 6, 7, 8, 10, 16, 22, 25, 28, 34, 40, 46, 101, 1000}) {
         for (auto [homeAway, balance] :
              {std::pair{true, false}, std::pair{false, true}, std::pair{true, true}}) {
             QTest::addRow("%lld teams%s%s", count, homeAway ? " home/away" : "",
@@ -202,10 +202,10 @@ void tst_LeagueRounds::balancedForEveryCount()
                                  .arg(f.spreadPerCycle)
                                  .arg(f.spreadOverCycles)));
     }
-    // Up to N = 40 every count is fully balanced; the first table-less 6i + 4 count
+    // Up to N = 46 every count is fully balanced; the first table-less 6i + 4 count
     // gets within two.
-    QVERIFY(LeagueRounds::isFullyBalanced(40));
-    QVERIFY(!LeagueRounds::isFullyBalanced(46));
+    QVERIFY(LeagueRounds::isFullyBalanced(46));
+    QVERIFY(!LeagueRounds::isFullyBalanced(52));
     // The largest counts are left to check_LeagueRounds (seconds each).
     for (qint64 count : {994, 998}) {
         const Figures f = measure(count, {true, true}, 1);
