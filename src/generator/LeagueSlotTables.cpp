@@ -1,8 +1,8 @@
 // Balanced placements of the circle rounds for the smallest even counts N = 6i + 4,
-// where no closed construction is known here. Found once by a solver and checked by
-// tst_LeagueRounds: row r (the folded centre of a round, 0 .. q/2 for q = N - 1 places)
-// gives, for each offset k = 0 .. N/2 - 1, the slot of the game at that offset; the
-// rounds around c and -c share a row.
+// where no closed construction is known here. Found once by a solver
+// (tools/find-slot-table) and checked by tst_LeagueRounds: row r (the folded centre of
+// a round, 0 .. q/2 for q = N - 1 places) gives, for each offset k = 0 .. N/2 - 1, the
+// slot of the game at that offset; the rounds around c and -c share a row.
 #include "generator/LeagueSlotTables.h"
 
 namespace rotamond {
