@@ -1,6 +1,7 @@
 #include "generator/LeagueRounds.h"
 
 #include "generator/LeagueSlotTables.h"
+#include "generator/TwoFixedRounds.h"
 
 #include <algorithm>
 
@@ -91,6 +92,10 @@ LeagueRounds::LeagueRounds(qint64 N, bool added, LeagueOptions options)
     m_table = leagueSlotTable(q);
     if (m_table)
         return;
+    if (!balancedOnCircle(N)) {
+        m_twoFixed = std::make_shared<const TwoFixedRounds>(N);
+        return;
+    }
     m_fixedSlot.assign(size_t(q), 0);
     if (q % 3 != 0)
         pairedPlacement(q, m_fixedSlot);
@@ -101,7 +106,13 @@ LeagueRounds::LeagueRounds(qint64 N, bool added, LeagueOptions options)
 bool LeagueRounds::isFullyBalanced(qint64 N)
 {
     const qint64 q = N - 1;
-    return N <= 4 || q % 3 != 0 || leagueSlotTable(q) != nullptr;
+    return N <= 4 || q % 3 != 0 || leagueSlotTable(q) != nullptr || TwoFixedRounds::applies(N);
+}
+
+bool LeagueRounds::balancedOnCircle(qint64 N)
+{
+    const qint64 q = N - 1;
+    return N <= 4 || q % 3 != 0 || leagueSlotTable(q) != nullptr || !TwoFixedRounds::applies(N);
 }
 
 qint64 LeagueRounds::byeSlot() const
@@ -162,6 +173,11 @@ void LeagueRounds::buildRound(qint64 cycle, qint64 round, Pairing *out) const
 
     if (!m_options.balanceSlots && !m_byeFixed) {
         forEachGame([out](qint64 k, Pairing g) { out[k] = g; });
+        return;
+    }
+
+    if (m_twoFixed) {
+        m_twoFixed->buildRound(round, cycle % n, m_options.homeAway, mirrored, out);
         return;
     }
 

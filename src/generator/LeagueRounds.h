@@ -5,9 +5,12 @@
 
 #include <QtGlobal>
 
+#include <memory>
 #include <vector>
 
 namespace rotamond {
+
+class TwoFixedRounds;
 
 // The rounds of a league schedule, built one at a time on demand.
 //
@@ -30,9 +33,12 @@ namespace rotamond {
 // counts that get within two, and 4 teams, where no placement is balanced), or
 // exactly twice with the bye in the last column of its own (odd counts). For an even
 // count the slots turn by one from each cycle to the next, so the spread over several
-// cycles stays as small as possible. Only the order of the games within a round
+// cycles stays as small as possible. Mostly only the order of the games within a round
 // changes (an odd count takes the circle around the bye team, as with homeAway), so
-// the breaks with homeAway stay the fewest possible.
+// the breaks with homeAway stay the fewest possible. The exception is N = 6i + 4 with
+// N/2 even, from 52 up: no balanced order of the circle's rounds is known there in
+// closed form, so those counts take other rounds (TwoFixedRounds), with about 9N/4
+// breaks a cycle under homeAway instead of N - 2.
 //
 // Building a round takes O(N) time; the set-up keeps at most O(N) small numbers.
 class LeagueRounds
@@ -65,9 +71,13 @@ public:
 
     // Whether the balanced placement of this even count keeps every team within one
     // game per slot in each cycle (for 4 teams: the best possible, within three).
-    // False for N = 6i + 4 from 52 up: there one team plays a slot three times and
-    // another one slot only once, a spread of two.
+    // False for N = 6i + 4 with N/2 odd from 58 up (58, 70, 82, ...): there one team
+    // plays a slot three times and another one slot only once, a spread of two.
     static bool isFullyBalanced(qint64 N);
+
+    // Whether balanceSlots keeps the circle method's rounds for this even count (and so
+    // the fewest breaks with homeAway); false where they come from TwoFixedRounds.
+    static bool balancedOnCircle(qint64 N);
 
 private:
     // The precomputed slot of the game at each offset of the round around `center`.
@@ -79,6 +89,7 @@ private:
     bool m_byeFixed = false;          // odd count, balanced: the bye team is the fixed one
     const quint8 *m_table = nullptr;  // precomputed placement, rows by folded center
     std::vector<quint16> m_fixedSlot; // per center: the slot the fixed team's game moves to
+    std::shared_ptr<const TwoFixedRounds> m_twoFixed; // other rounds than the circle's
 };
 
 } // namespace rotamond

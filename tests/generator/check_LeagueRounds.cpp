@@ -56,7 +56,10 @@ int main(int argc, char **argv)
         const qint64 best = LeagueTally::bestSlotSpread(count, 1);
         const qint64 bestBreaks = LeagueTally::fewestBreaks(count, 1);
         ++spreads[{added ? -1 : N % 6, spreadOne}];
-        if (!roundRobin || breaksOne != bestBreaks
+        // Where balance takes other rounds than the circle's, the breaks are not the fewest.
+        const bool breaksMissed = breaksOne != bestBreaks
+                                  && (added || LeagueRounds::balancedOnCircle(N));
+        if (!roundRobin || breaksMissed
             || (spreadOne != best && LeagueRounds::isFullyBalanced(N))) {
             ++failures;
             std::printf("%lld teams: round robin %d, spread %lld (best %lld), breaks %lld, "

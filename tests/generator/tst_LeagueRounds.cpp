@@ -142,7 +142,7 @@ void tst_LeagueRounds::properties_data()
     QTest::addColumn<qint64>("count");
     QTest::addColumn<bool>("homeAway");
     QTest::addColumn<bool>("balance");
-    for (qint64 count : {2, 3, 4, 5, 6, 7, 8, 10, 16, 22, 25, 28, 34, 40, 46, 101, 1000}) {
+    for (qint64 count : {2, 3, 4, 5, 6, 7, 8, 10, 16, 22, 25, 28, 34, 40, 46, 52, 101, 1000}) {
         for (auto [homeAway, balance] :
              {std::pair{true, false}, std::pair{false, true}, std::pair{true, true}}) {
             QTest::addRow("%lld teams%s%s", count, homeAway ? " home/away" : "",
@@ -165,17 +165,24 @@ void tst_LeagueRounds::properties()
     const qint64 N = evenTeams(count);
     if (homeAway) {
         QCOMPARE(f.homeAwayGap, count % 2 == 0 ? 1 : 0);
-        if (count % 2 == 0) {
-            QCOMPARE(f.breaksFirstCycle, N - 2);
-            QCOMPARE(f.breaksTwoCycles, 3 * N - 6);
+        if (balance && count % 2 == 0 && !LeagueRounds::balancedOnCircle(N)) {
+            // Other rounds than the circle's: 9N/4 - 7 breaks a cycle (110 for 52 teams)
+            // or one fewer (2242 for 1000); the next cycle mirrored behind it.
+            QVERIFY(f.breaksFirstCycle <= 9 * N / 4 - 7);
+            QVERIFY(f.breaksTwoCycles <= 2 * f.breaksFirstCycle + N / 2);
         } else {
-            // Break-free; the mirrored second cycle starts as the first one ended.
-            QCOMPARE(f.breaksFirstCycle, 0);
-            QCOMPARE(f.breaksTwoCycles, count);
+            if (count % 2 == 0) {
+                QCOMPARE(f.breaksFirstCycle, N - 2);
+                QCOMPARE(f.breaksTwoCycles, 3 * N - 6);
+            } else {
+                // Break-free; the mirrored second cycle starts as the first one ended.
+                QCOMPARE(f.breaksFirstCycle, 0);
+                QCOMPARE(f.breaksTwoCycles, count);
+            }
+            QCOMPARE(f.breaksFirstCycle, LeagueTally::fewestBreaks(count, 1));
+            QCOMPARE(f.breaksTwoCycles, LeagueTally::fewestBreaks(count, 2));
+            QCOMPARE(f.breaksAllCycles, LeagueTally::fewestBreaks(count, cycles));
         }
-        QCOMPARE(f.breaksFirstCycle, LeagueTally::fewestBreaks(count, 1));
-        QCOMPARE(f.breaksTwoCycles, LeagueTally::fewestBreaks(count, 2));
-        QCOMPARE(f.breaksAllCycles, LeagueTally::fewestBreaks(count, cycles));
     }
     // An odd count with either option keeps its byes in the last column.
     const LeagueRounds league(N, count % 2 != 0, {balance, homeAway});
@@ -202,10 +209,12 @@ void tst_LeagueRounds::balancedForEveryCount()
                                  .arg(f.spreadPerCycle)
                                  .arg(f.spreadOverCycles)));
     }
-    // Up to N = 46 every count is fully balanced; the first table-less 6i + 4 count
-    // gets within two.
-    QVERIFY(LeagueRounds::isFullyBalanced(46));
-    QVERIFY(!LeagueRounds::isFullyBalanced(52));
+    // Up to N = 52 every count is fully balanced (52 on other rounds than the circle's);
+    // the first count without a construction gets within two.
+    QVERIFY(LeagueRounds::balancedOnCircle(46));
+    QVERIFY(!LeagueRounds::balancedOnCircle(52));
+    QVERIFY(LeagueRounds::isFullyBalanced(52));
+    QVERIFY(!LeagueRounds::isFullyBalanced(58));
     // The largest counts are left to check_LeagueRounds (seconds each).
     for (qint64 count : {994, 998}) {
         const Figures f = measure(count, {true, true}, 1);

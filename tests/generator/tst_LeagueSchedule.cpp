@@ -120,6 +120,9 @@ void tst_LeagueSchedule::guarantees()
     QFETCH(bool, rows);
     QFETCH(bool, repeats);
     const bool added = count % 2 != 0;
+    // Balance on other rounds than the circle's gives up the fewest breaks (their
+    // figures are checked with the rounds themselves).
+    const bool fewestBreaks = added || !balance || LeagueRounds::balancedOnCircle(count);
     const qint64 N = count + (added ? 1 : 0), P = N / 2, R = N - 1;
     const qint64 cycles = count > 100 ? 2 : 3;
     const LeagueOptions options{balance, homeAway};
@@ -202,7 +205,7 @@ void tst_LeagueSchedule::guarantees()
 
         if (homeAway)
             QVERIFY(cycle.largestHomeAwayGap() <= (added ? 0 : 1));
-        if (homeAway && !rows && c == 0)
+        if (homeAway && !rows && c == 0 && fewestBreaks)
             QCOMPARE(cycle.totalBreaks(), LeagueTally::fewestBreaks(count, 1));
         if (balance) {
             QVERIFY(cycle.slotSpread() <= spreadPerCycle(count));
@@ -212,7 +215,7 @@ void tst_LeagueSchedule::guarantees()
                 QCOMPARE(cycleSlots, firstSlots);
         }
     }
-    if (homeAway && !rows)
+    if (homeAway && !rows && fewestBreaks)
         QCOMPARE(firstTwo.totalBreaks(), LeagueTally::fewestBreaks(count, 2));
     if (balance) {
         // One order of the slots keeps the spread over the cycles as small as the rounds

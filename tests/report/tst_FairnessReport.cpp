@@ -255,9 +255,9 @@ void tst_FairnessReport::summaries_data()
         "every team within 7 games (best possible: within 1)");
     row("4, balanced", 4, false, true, 3, "Time slots",
         "every team within 3 games (best possible: within 3)");
-    row("52, balanced", 52, false, true, 51, "Time slots",
+    row("58, balanced", 58, false, true, 57, "Time slots",
         "every team within 2 games (best possible: within 1; Balance Time Slots keeps each "
-        "cycle within 2 games for 52 teams)");
+        "cycle within 2 games for 58 teams)");
     row("8, balanced, two cycles and three weeks", 8, false, true, 17, "Time slots",
         "every team within 3 games; within 1 game in the first 2 full cycles (best possible: "
         "within 1)");

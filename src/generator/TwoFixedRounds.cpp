@@ -1,0 +1,141 @@
+#include "generator/TwoFixedRounds.h"
+
+#include <algorithm>
+
+namespace rotamond {
+namespace {
+
+qint64 wrap(qint64 x, qint64 m)
+{
+    x %= m;
+    return x < 0 ? x + m : x;
+}
+
+} // namespace
+
+bool TwoFixedRounds::applies(qint64 N)
+{
+    const qint64 h = N / 2 - 1;
+    return N % 2 == 0 && h >= 5 && h % 2 == 1 && h % 3 != 0;
+}
+
+// The base round: team 1 with place 0, team 2 with place (3h - 1)/2, the pairs
+// {k, -k} (even differences) and the nested pairs {L + k - 1, L + h - 1 - k} (odd
+// differences), k = 1 .. J, J = (h - 1)/2, L = (h + 1)/2. Every difference of the
+// circle but h occurs once, so the turned copies and the last round meet every pair
+// once.
+//
+// Folded mod h, the pairs are {-k, k} and {c - k, c + k} with c = J = -1/2. Shifted
+// by 2sk and -2sk - c (s = +-1), they become {sk, 3sk} and {-sk, -3sk}: every place
+// but 0 twice, as 3 is invertible. The sign s puts 2sk into {j/2 : j = 1 .. J}, which
+// is disjoint from its reflection 1/2 - {j/2}, so the shifts are all different. The
+// nested pair with sk = 1/4 goes to slot 0; that frees shift 0 for team 1's game
+// (place 0, which had no cover) and leaves places -1/4 and -3/4 short, and team 2's
+// game takes the one shift left, -J/2, landing on -1/4. Each moving slot then covers
+// every place twice except 0 and -3/4, once; the last round's pair {x, x + h} goes to
+// slot 1 + x, filling place 0 of the slot it lands in.
+TwoFixedRounds::TwoFixedRounds(qint64 N)
+    : m_h(N / 2 - 1)
+{
+    Q_ASSERT(applies(N));
+    const qint64 h = m_h;
+    const qint64 p = 2 * h;
+    const qint64 J = (h - 1) / 2;
+    const qint64 L = (h + 1) / 2;
+    const qint64 half = (h + 1) / 2; // 1/2 mod h
+    const qint64 quarter = half * half % h;
+
+    m_base.reserve(size_t(h + 1));
+    m_base.push_back({-1, 0, 0});
+    m_base.push_back({-2, qint32((3 * h - 1) / 2), qint32(wrap(-J * half, h))});
+    for (qint64 k = 1; k <= J; ++k) {
+        // 2k lies in {j/2 : j = 1 .. J} exactly when 4k mod h does in 1 .. J.
+        const qint64 s = (4 * k) % h <= J ? 1 : -1;
+        m_base.push_back({qint32(k), qint32(p - k), qint32(wrap(2 * s * k, h))});
+        const bool toSlot0 = wrap(s * k - quarter, h) == 0;
+        m_base.push_back({qint32(L + k - 1), qint32(L + h - 1 - k),
+                          toSlot0 ? -1 : qint32(wrap(-2 * s * k - J, h))});
+    }
+}
+
+bool TwoFixedRounds::homeAt(qint64 y) const
+{
+    // Alternate by place, but flip the places -J .. -1: each pair {k, -k} has both ends
+    // of one parity, and flipping one end of each in a single run costs every team
+    // only the two breaks at its ends.
+    const qint64 J = (m_h - 1) / 2;
+    return (y % 2 == 0) != (y >= 2 * m_h - J);
+}
+
+bool TwoFixedRounds::fixedHome(qint64 team, qint64 t) const
+{
+    // Team 1 plays at home in the even rounds. Team 2 follows it when h = 1 mod 4 and
+    // goes the other way when h = 3 mod 4: either way keeps every team's home and away
+    // games within one of each other.
+    return (t % 2 == 0) != (team == 2 && m_h % 4 == 3);
+}
+
+bool TwoFixedRounds::homeBeforeLast(qint64 x) const
+{
+    const qint64 t = 2 * m_h - 1;
+    const qint64 y = (x + 1) % (2 * m_h); // its place in the base round
+    if (y == 0)
+        return !fixedHome(1, t);
+    if (y == (3 * m_h - 1) / 2)
+        return !fixedHome(2, t);
+    return homeAt(y);
+}
+
+void TwoFixedRounds::buildRound(qint64 round, qint64 turn, bool homeAway, bool mirrored,
+                                Pairing *out) const
+{
+    const qint64 h = m_h;
+    const qint64 p = 2 * h;
+    const qint64 n = h + 1;
+    auto put = [&](qint64 slot, qint64 home, qint64 away) {
+        qint64 column = slot + turn;
+        if (column >= n)
+            column -= n;
+        if (!homeAway)
+            out[column] = Pairing{quint16(std::min(home, away)), quint16(std::max(home, away))};
+        else if (mirrored)
+            out[column] = Pairing{quint16(away), quint16(home)};
+        else
+            out[column] = Pairing{quint16(home), quint16(away)};
+    };
+
+    if (round == p) {
+        put(0, 1, 2);
+        for (qint64 x = 0; x < h; ++x) {
+            // Let whichever of the two played away before play at home.
+            const bool secondHome = !homeBeforeLast(x + h) && homeBeforeLast(x);
+            put(1 + x, secondHome ? x + h + 3 : x + 3, secondHome ? x + 3 : x + h + 3);
+        }
+        return;
+    }
+
+    const qint64 t = round;
+    for (const BaseGame &g : m_base) {
+        const qint64 slot = g.shift < 0 ? 0 : 1 + (t - g.shift + h) % h;
+        qint64 b = g.second + t;
+        if (b >= p)
+            b -= p;
+        if (g.first < 0) {
+            const qint64 fixed = -g.first;
+            if (fixedHome(fixed, t))
+                put(slot, fixed, b + 3);
+            else
+                put(slot, b + 3, fixed);
+            continue;
+        }
+        qint64 a = g.first + t;
+        if (a >= p)
+            a -= p;
+        if (homeAt(g.first))
+            put(slot, a + 3, b + 3);
+        else
+            put(slot, b + 3, a + 3);
+    }
+}
+
+} // namespace rotamond
