@@ -46,15 +46,15 @@ TwoFixedRounds::TwoFixedRounds(qint64 N)
     const qint64 quarter = half * half % h;
 
     m_base.reserve(size_t(h + 1));
-    m_base.push_back({-1, 0, 0});
-    m_base.push_back({-2, qint32((3 * h - 1) / 2), qint32(wrap(-J * half, h))});
+    m_base.push_back({-1, 0, 0, false});
+    m_base.push_back({-2, qint32((3 * h - 1) / 2), qint32(wrap(-J * half, h)), false});
     for (qint64 k = 1; k <= J; ++k) {
         // 2k lies in {j/2 : j = 1 .. J} exactly when 4k mod h does in 1 .. J.
         const qint64 s = (4 * k) % h <= J ? 1 : -1;
-        m_base.push_back({qint32(k), qint32(p - k), qint32(wrap(2 * s * k, h))});
+        m_base.push_back({qint32(k), qint32(p - k), qint32(wrap(2 * s * k, h)), homeAt(k)});
         const bool toSlot0 = wrap(s * k - quarter, h) == 0;
         m_base.push_back({qint32(L + k - 1), qint32(L + h - 1 - k),
-                          toSlot0 ? -1 : qint32(wrap(-2 * s * k - J, h))});
+                          toSlot0 ? -1 : qint32(wrap(-2 * s * k - J, h)), homeAt(L + k - 1)});
     }
 }
 
@@ -115,8 +115,13 @@ void TwoFixedRounds::buildRound(qint64 round, qint64 turn, bool homeAway, bool m
     }
 
     const qint64 t = round;
+    const qint64 tFolded = t < h ? t : t - h;
     for (const BaseGame &g : m_base) {
-        const qint64 slot = g.shift < 0 ? 0 : 1 + (t - g.shift + h) % h;
+        qint64 slot = 0;
+        if (g.shift >= 0) {
+            slot = tFolded - g.shift;
+            slot += slot < 0 ? h + 1 : 1;
+        }
         qint64 b = g.second + t;
         if (b >= p)
             b -= p;
@@ -131,7 +136,7 @@ void TwoFixedRounds::buildRound(qint64 round, qint64 turn, bool homeAway, bool m
         qint64 a = g.first + t;
         if (a >= p)
             a -= p;
-        if (homeAt(g.first))
+        if (g.firstHome)
             put(slot, a + 3, b + 3);
         else
             put(slot, b + 3, a + 3);

@@ -40,9 +40,10 @@ public:
 private:
     struct BaseGame
     {
-        qint32 first;  // a place, or -1 / -2 for team 1 / team 2
-        qint32 second; // a place
-        qint32 shift;  // its slot shift, or -1 for slot 0
+        qint32 first;   // a place, or -1 / -2 for team 1 / team 2
+        qint32 second;  // a place
+        qint32 shift;   // its slot shift, or -1 for slot 0
+        bool firstHome; // with home and away: `first` at home, else `second`
     };
 
     // Whether place y of the base round is the home end of its game.
