@@ -69,6 +69,7 @@ BENCHMARK(BM_LeagueRounds)
     ->Args({9998, 10})
     ->Args({9998, 9997})
     ->Args({9994, 9997})
+    ->Args({9988, 9987}) // the largest count on other rounds than the circle's
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Tally)
     ->Args({9998, 5000})
