@@ -124,7 +124,16 @@ FairnessMeasure FairnessReport::breaksMeasure() const
     QString best = QStringLiteral("fewest possible");
     if (cycles > 1)
         best += QStringLiteral(" with mirrored cycles");
-    best = QStringLiteral("(%1: %2)").arg(best).arg(fewest);
+    best = QStringLiteral("%1: %2").arg(best).arg(fewest);
+    // Where balanced slots take other rounds than the circle's, say so, so that their
+    // breaks are not taken for a fault.
+    const qint64 cycleBreaks = extraWeeks() == 0 ? totalBreaks() : m_cycleBreaks;
+    if (count % 2 == 0 && !LeagueRounds::balancedOnCircle(count) && cycleBreaks > fewest) {
+        best += QStringLiteral("; Balance Time Slots pairs %1 teams in other weeks, which "
+                               "need more")
+                    .arg(count);
+    }
+    best = QStringLiteral("(%1)").arg(best);
     if (extraWeeks() == 0)
         return {label, QStringLiteral("%1 %2").arg(all, best)};
     return {label,

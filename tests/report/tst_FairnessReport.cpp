@@ -232,6 +232,10 @@ void tst_FairnessReport::summaries_data()
     row("2 teams, three weeks", 2, false, false, 3, "Breaks",
         "4 (fewest possible with mirrored cycles: 0)");
     row("6, plain", 6, false, false, 5, "Breaks", "14 (fewest possible: 4)");
+    row("52, both options", 52, true, true, 51, "Breaks",
+        "110 (fewest possible: 50; Balance Time Slots pairs 52 teams in other weeks, which "
+        "need more)");
+    row("52, home and away", 52, true, false, 51, "Breaks", "50 (fewest possible: 50)");
 
     row("6, home and away", 6, true, false, 5, "Home and away",
         "every team within 1 game (best possible: within 1)");
