@@ -37,39 +37,6 @@ void pairedPlacement(qint64 q, std::vector<quint16> &fixedSlot)
         fixedSlot[size_t(c)] = quint16(folded(2 * c, q));
 }
 
-// The same idea for a circle of q = 3m places: the pairs of rounds are centred on the
-// places -1, 0 and 1, each taking one of the three lifts h, h + m, h + 2m of every
-// h = 1 .. (m - 1)/2, so that the teams +-3h short of a slot never meet twice. Three
-// rounds stay unpaired; sending the fixed team to slot m in one of them leaves every
-// team within two games per slot (checked for every count up to 9998).
-//
-// Swaps of the fixed team's game alone cannot do better: a round whose fixed game
-// leaves slot 0 needs a partner round that gives its centre slot 0 back, and the two
-// teams such a pair leaves short, 2x - y and 2y - x, lie in the same class mod 3, while
-// each class holds m teams, an odd number, and at most two teams may end short of
-// slot 0. Nor, it seems, can a bounded change around the unpaired rounds while the
-// other rounds keep slot m's own games (triangles of places m apart): the first and
-// second moments of the places in slot m then allow, if the fixed team plays slot m
-// once, only the fixed team and one triangle to change, four teams in two slots, which
-// no placement balances; with the fixed team there twice a solver found no bounded
-// change either.
-void tripledPlacement(qint64 q, std::vector<quint16> &fixedSlot)
-{
-    const qint64 m = q / 3;
-    auto pair = [&](qint64 center, qint64 h) {
-        const auto slot = quint16(folded(2 * h, q));
-        fixedSlot[size_t(wrap(center - h, q))] = slot;
-        fixedSlot[size_t(wrap(center + h, q))] = slot;
-    };
-    for (qint64 h = 1; h <= (m - 1) / 2; ++h) {
-        const qint64 low = h % 2 == 1 ? 0 : 2;
-        pair(0, h + m);
-        pair(-1, h + low * m);
-        pair(1, h + (2 - low) * m);
-    }
-    fixedSlot[size_t(m - 1)] = quint16(m);
-}
-
 } // namespace
 
 LeagueRounds::LeagueRounds(qint64 N, bool added, LeagueOptions options)
@@ -89,30 +56,22 @@ LeagueRounds::LeagueRounds(qint64 N, bool added, LeagueOptions options)
     const qint64 q = N - 1;
     if (N <= 4)
         return; // 2 teams: one slot; 4 teams: the plain rounds, slots turned each cycle
-    m_table = leagueSlotTable(q);
-    if (m_table)
-        return;
-    if (!balancedOnCircle(N)) {
-        m_twoFixed = std::make_shared<const TwoFixedRounds>(N);
+    if (q % 3 != 0) {
+        m_fixedSlot.assign(size_t(q), 0);
+        pairedPlacement(q, m_fixedSlot);
         return;
     }
-    m_fixedSlot.assign(size_t(q), 0);
-    if (q % 3 != 0)
-        pairedPlacement(q, m_fixedSlot);
-    else
-        tripledPlacement(q, m_fixedSlot);
-}
-
-bool LeagueRounds::isFullyBalanced(qint64 N)
-{
-    const qint64 q = N - 1;
-    return N <= 4 || q % 3 != 0 || leagueSlotTable(q) != nullptr || TwoFixedRounds::applies(N);
+    // A circle of a multiple of 3 places: the smallest counts have a placement of their
+    // own, the others other rounds.
+    m_table = leagueSlotTable(q);
+    if (!m_table)
+        m_twoFixed = std::make_shared<const TwoFixedRounds>(N);
 }
 
 bool LeagueRounds::balancedOnCircle(qint64 N)
 {
     const qint64 q = N - 1;
-    return N <= 4 || q % 3 != 0 || leagueSlotTable(q) != nullptr || !TwoFixedRounds::applies(N);
+    return N <= 4 || q % 3 != 0 || leagueSlotTable(q) != nullptr;
 }
 
 qint64 LeagueRounds::byeSlot() const

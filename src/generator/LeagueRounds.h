@@ -29,16 +29,15 @@ class TwoFixedRounds;
 // stays "team - 0".
 //
 // balanceSlots: the games of a round are placed in the slots so that over each cycle
-// every team plays every slot once or twice (even counts; see isFullyBalanced() for the
-// counts that get within two, and 4 teams, where no placement is balanced), or
-// exactly twice with the bye in the last column of its own (odd counts). For an even
-// count the slots turn by one from each cycle to the next, so the spread over several
-// cycles stays as small as possible. Mostly only the order of the games within a round
-// changes (an odd count takes the circle around the bye team, as with homeAway), so
-// the breaks with homeAway stay the fewest possible. The exception is N = 6i + 4 with
-// N/2 even, from 52 up: no balanced order of the circle's rounds is known there in
-// closed form, so those counts take other rounds (TwoFixedRounds), with about 9N/4
-// breaks a cycle under homeAway instead of N - 2.
+// every team plays every slot once or twice (even counts but 4, where no placement is
+// balanced and the best is within three), or exactly twice with the bye in the last
+// column of its own (odd counts). For an even count the slots turn by one from each
+// cycle to the next, so the spread over several cycles stays as small as possible.
+// Mostly only the order of the games within a round changes (an odd count takes the
+// circle around the bye team, as with homeAway), so the breaks with homeAway stay the
+// fewest possible. The exception is N = 6i + 4 from 52 up: no balanced order of the
+// circle's rounds is known there in closed form, so those counts take other rounds
+// (TwoFixedRounds), with a little over 2N breaks a cycle under homeAway, not N - 2.
 //
 // Building a round takes O(N) time; the set-up keeps at most O(N) small numbers.
 class LeagueRounds
@@ -68,12 +67,6 @@ public:
 
     // Whether `permutation` is a permutation of the slots that keeps byeSlot() in place.
     bool isSlotPermutation(const std::vector<qint64> &permutation) const;
-
-    // Whether the balanced placement of this even count keeps every team within one
-    // game per slot in each cycle (for 4 teams: the best possible, within three).
-    // False for N = 6i + 4 with N/2 odd from 58 up (58, 70, 82, ...): there one team
-    // plays a slot three times and another one slot only once, a spread of two.
-    static bool isFullyBalanced(qint64 N);
 
     // Whether balanceSlots keeps the circle method's rounds for this even count (and so
     // the fewest breaks with homeAway); false where they come from TwoFixedRounds.

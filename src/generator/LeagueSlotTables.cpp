@@ -1,5 +1,6 @@
-// Balanced placements of the circle rounds for the smallest even counts N = 6i + 4,
-// where no closed construction is known here. Found once by a solver
+// Balanced placements of the circle rounds for the even counts N = 6i + 4 up to 46,
+// where no closed construction of them is known here (larger counts take the rounds of
+// TwoFixedRounds, at the cost of more breaks with home and away). Found once by a solver
 // (tools/find-slot-table) and checked by tst_LeagueRounds: row r (the folded centre of
 // a round, 0 .. q/2 for q = N - 1 places) gives, for each offset k = 0 .. N/2 - 1, the
 // slot of the game at that offset; the rounds around c and -c share a row.

@@ -65,8 +65,7 @@ public:
     // round robins: 0 for an odd count (the bye column kept apart); for 4 teams 3 over
     // an odd number of cycles and 0 over an even one (exhaustive search); otherwise 0
     // when N/2 divides the cycles, else 1. LeagueRounds with balanceSlots on reaches it
-    // for every count but those where LeagueRounds::isFullyBalanced() is false, which
-    // get 2 per cycle.
+    // for every count.
     static qint64 bestSlotSpread(qint64 count, qint64 cycles);
 
 private:

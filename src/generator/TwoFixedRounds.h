@@ -8,9 +8,9 @@
 
 namespace rotamond {
 
-// Balanced rounds for the even counts N = 2h + 2 with h odd and not a multiple of 3
-// (N = 0 or 4 mod 12), built on other rounds than the circle method's: there they
-// serve N = 6i + 4, where no placement of the circle's rounds is known in closed form.
+// Balanced rounds for the even counts N = 2h + 2 with h >= 4 not a multiple of 3, built
+// on other rounds than the circle method's. They serve N = 6i + 4 from 52 up, where no
+// balanced placement of the circle's rounds is known in closed form.
 //
 // Teams 1 and 2 are fixed; the other teams are the places 0 .. 2h - 1 of a circle
 // (team 3 + x). One base round, turned by t places, gives the rounds t = 0 .. 2h - 1;
@@ -23,8 +23,9 @@ namespace rotamond {
 //
 // With home and away on, each base game keeps its orientation as it turns (teams 1
 // and 2 alternate by round), so every team plays home and away in alternation except
-// near two places of the circle; one cycle has 9N/4 - 7 or - 8 breaks, where the circle's
-// rounds reach N - 2 but no balanced placement of them is known for these counts.
+// near two places of the circle: one cycle has a little over 2N breaks (2N + 6 for 52
+// and 58 teams, at most 9N/4 - 7), where the circle's rounds reach N - 2 but no
+// balanced placement of them is known for these counts.
 class TwoFixedRounds
 {
 public:
@@ -46,6 +47,8 @@ private:
         bool firstHome; // with home and away: `first` at home, else `second`
     };
 
+    void buildOddBase();
+    void buildEvenBase();
     // Whether place y of the base round is the home end of its game.
     bool homeAt(qint64 y) const;
     // Whether fixed team 1 or 2 plays at home in round t < 2h.
@@ -55,6 +58,14 @@ private:
 
     qint64 m_h;
     std::vector<BaseGame> m_base;
+    qint64 m_secondPlace = 0; // team 2's place in the base round
+    qint64 m_lastShift = 0;   // the last round's pair {x, x + h} goes to slot 1 + x - this
+    // With home and away: the places flipped from alternating, and whether team 1 or 2
+    // plays at home in the odd rounds rather than the even ones.
+    qint64 m_flipFrom = 0;
+    qint64 m_flipTo = -1;
+    bool m_firstFlipped = false;
+    bool m_secondFlipped = false;
 };
 
 } // namespace rotamond

@@ -158,15 +158,7 @@ FairnessMeasure FairnessReport::slotsMeasure() const
 
     const qint64 count = m_league.teams;
     const qint64 bestSpread = LeagueTally::bestSlotSpread(count, fullCycles());
-    QString best = QStringLiteral("best possible: %1").arg(spreadText(bestSpread));
-    // Where the balanced placement cannot reach the best, say what it does reach, so a
-    // schedule made with it is not taken for a fault.
-    const qint64 cycleSpread = extraWeeks() == 0 ? slotSpread() : m_cycleSlotSpread;
-    if (count % 2 == 0 && !LeagueRounds::isFullyBalanced(count) && cycleSpread > bestSpread) {
-        best += QStringLiteral("; Balance Time Slots keeps each cycle within 2 games for "
-                               "%1 teams")
-                    .arg(count);
-    }
+    const QString best = QStringLiteral("best possible: %1").arg(spreadText(bestSpread));
     if (extraWeeks() == 0)
         return {label, QStringLiteral("%1 (%2)").arg(all, best)};
     return {label, QStringLiteral("%1; within %2 in %3 (%4)")

@@ -59,8 +59,7 @@ int main(int argc, char **argv)
         // Where balance takes other rounds than the circle's, the breaks are not the fewest.
         const bool breaksMissed = breaksOne != bestBreaks
                                   && (added || LeagueRounds::balancedOnCircle(N));
-        if (!roundRobin || breaksMissed
-            || (spreadOne != best && LeagueRounds::isFullyBalanced(N))) {
+        if (!roundRobin || breaksMissed || spreadOne != best) {
             ++failures;
             std::printf("%lld teams: round robin %d, spread %lld (best %lld), breaks %lld, "
                         "over all cycles %lld\n",

@@ -88,7 +88,7 @@ qint64 expectedSpread(qint64 count)
         return 0;
     if (N == 4)
         return 3;
-    return LeagueRounds::isFullyBalanced(N) ? 1 : 2;
+    return 1;
 }
 
 } // namespace
@@ -142,7 +142,7 @@ void tst_LeagueRounds::properties_data()
     QTest::addColumn<qint64>("count");
     QTest::addColumn<bool>("homeAway");
     QTest::addColumn<bool>("balance");
-    for (qint64 count : {2, 3, 4, 5, 6, 7, 8, 10, 16, 22, 25, 28, 34, 40, 46, 52, 101, 1000}) {
+    for (qint64 count : {2, 3, 4, 5, 6, 7, 8, 10, 16, 22, 25, 28, 34, 40, 46, 52, 58, 101, 1000}) {
         for (auto [homeAway, balance] :
              {std::pair{true, false}, std::pair{false, true}, std::pair{true, true}}) {
             QTest::addRow("%lld teams%s%s", count, homeAway ? " home/away" : "",
@@ -166,8 +166,8 @@ void tst_LeagueRounds::properties()
     if (homeAway) {
         QCOMPARE(f.homeAwayGap, count % 2 == 0 ? 1 : 0);
         if (balance && count % 2 == 0 && !LeagueRounds::balancedOnCircle(N)) {
-            // Other rounds than the circle's: 9N/4 - 7 breaks a cycle (110 for 52 teams)
-            // or one fewer (2242 for 1000); the next cycle mirrored behind it.
+            // Other rounds than the circle's: a little over 2N breaks a cycle (110 for
+            // 52 teams, 122 for 58, 2242 for 1000); the next cycle mirrored behind it.
             QVERIFY(f.breaksFirstCycle <= 9 * N / 4 - 7);
             QVERIFY(f.breaksTwoCycles <= 2 * f.breaksFirstCycle + N / 2);
         } else {
@@ -192,7 +192,7 @@ void tst_LeagueRounds::properties()
         QCOMPARE(f.spreadPerCycle, expectedSpread(count));
         if (count == 4)
             QCOMPARE(f.spreadOverCycles, 0); // an even number of cycles
-        else if (LeagueRounds::isFullyBalanced(N))
+        else
             QCOMPARE(f.spreadOverCycles, LeagueTally::bestSlotSpread(count, cycles));
     }
 }
@@ -203,24 +203,25 @@ void tst_LeagueRounds::balancedForEveryCount()
     for (qint64 count = 2; count <= 260; ++count) {
         const Figures f = measure(count, {true, false}, 3);
         if (!f.roundRobin || f.spreadPerCycle != expectedSpread(count)
-            || (count != 4 && f.spreadOverCycles > (expectedSpread(count) == 2 ? 3 : 1)))
+            || (count != 4 && f.spreadOverCycles > 1))
             QFAIL(qPrintable(QStringLiteral("%1 teams: spread %2 per cycle, %3 over three")
                                  .arg(count)
                                  .arg(f.spreadPerCycle)
                                  .arg(f.spreadOverCycles)));
     }
-    // Up to N = 52 every count is fully balanced (52 on other rounds than the circle's);
-    // the first count without a construction gets within two.
+    // 6i + 4 teams from 52 up take other rounds than the circle's.
     QVERIFY(LeagueRounds::balancedOnCircle(46));
     QVERIFY(!LeagueRounds::balancedOnCircle(52));
-    QVERIFY(LeagueRounds::isFullyBalanced(52));
-    QVERIFY(!LeagueRounds::isFullyBalanced(58));
+    QVERIFY(!LeagueRounds::balancedOnCircle(58));
     // The largest counts are left to check_LeagueRounds (seconds each).
     for (qint64 count : {994, 998}) {
         const Figures f = measure(count, {true, true}, 1);
         QVERIFY(f.roundRobin);
         QCOMPARE(f.spreadPerCycle, expectedSpread(count));
-        QCOMPARE(f.breaksFirstCycle, count - 2);
+        if (LeagueRounds::balancedOnCircle(count))
+            QCOMPARE(f.breaksFirstCycle, count - 2);
+        else
+            QVERIFY(f.breaksFirstCycle <= 9 * count / 4 - 7);
     }
 }
 

@@ -67,7 +67,7 @@ qint64 spreadPerCycle(qint64 count)
         return 0;
     if (N == 4)
         return 3;
-    return LeagueRounds::isFullyBalanced(N) ? 1 : 2;
+    return 1;
 }
 
 } // namespace
@@ -222,10 +222,8 @@ void tst_LeagueSchedule::guarantees()
         // make it; a new order a cycle lets it grow by at most a cycle's spread.
         if (repeats)
             QVERIFY(all.slotSpread() <= spreadPerCycle(count) * cycles);
-        else if (LeagueRounds::isFullyBalanced(N))
-            QCOMPARE(all.slotSpread(), LeagueTally::bestSlotSpread(count, cycles));
         else
-            QVERIFY(all.slotSpread() <= spreadPerCycle(count) * cycles);
+            QCOMPARE(all.slotSpread(), LeagueTally::bestSlotSpread(count, cycles));
     }
 }
 

@@ -236,6 +236,7 @@ void tst_FairnessReport::summaries_data()
         "110 (fewest possible: 50; Balance Time Slots pairs 52 teams in other weeks, which "
         "need more)");
     row("52, home and away", 52, true, false, 51, "Breaks", "50 (fewest possible: 50)");
+    row("46, both options", 46, true, true, 45, "Breaks", "44 (fewest possible: 44)");
 
     row("6, home and away", 6, true, false, 5, "Home and away",
         "every team within 1 game (best possible: within 1)");
@@ -260,8 +261,7 @@ void tst_FairnessReport::summaries_data()
     row("4, balanced", 4, false, true, 3, "Time slots",
         "every team within 3 games (best possible: within 3)");
     row("58, balanced", 58, false, true, 57, "Time slots",
-        "every team within 2 games (best possible: within 1; Balance Time Slots keeps each "
-        "cycle within 2 games for 58 teams)");
+        "every team within 1 game (best possible: within 1)");
     row("8, balanced, two cycles and three weeks", 8, false, true, 17, "Time slots",
         "every team within 3 games; within 1 game in the first 2 full cycles (best possible: "
         "within 1)");
