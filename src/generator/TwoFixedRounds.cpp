@@ -150,13 +150,12 @@ void TwoFixedRounds::buildRound(qint64 round, qint64 turn, bool homeAway, bool m
     };
 
     if (round == p) {
-        // As for the pairs below: whichever played away before plays at home.
+        // In each game, whichever of the two played away the round before plays at home.
         if (fixedHome(2, p - 1) || !fixedHome(1, p - 1))
             put(0, 1, 2);
         else
             put(0, 2, 1);
         for (qint64 x = 0; x < h; ++x) {
-            // Let whichever of the two played away before play at home.
             const bool secondHome = !homeBeforeLast(x + h) && homeBeforeLast(x);
             qint64 slot = x - m_lastShift;
             slot += slot < 0 ? h + 1 : 1;
