@@ -129,8 +129,8 @@ FairnessMeasure FairnessReport::breaksMeasure() const
     // breaks are not taken for a fault.
     const qint64 cycleBreaks = extraWeeks() == 0 ? totalBreaks() : m_cycleBreaks;
     if (count % 2 == 0 && !LeagueRounds::balancedOnCircle(count) && cycleBreaks > fewest) {
-        best += QStringLiteral("; Balance Time Slots pairs %1 teams in other weeks, which "
-                               "need more")
+        best += QStringLiteral("; for %1 teams Balance Time Slots pairs the teams "
+                               "differently, with more breaks")
                     .arg(count);
     }
     best = QStringLiteral("(%1)").arg(best);

@@ -233,8 +233,8 @@ void tst_FairnessReport::summaries_data()
         "4 (fewest possible with mirrored cycles: 0)");
     row("6, plain", 6, false, false, 5, "Breaks", "14 (fewest possible: 4)");
     row("52, both options", 52, true, true, 51, "Breaks",
-        "110 (fewest possible: 50; Balance Time Slots pairs 52 teams in other weeks, which "
-        "need more)");
+        "110 (fewest possible: 50; for 52 teams Balance Time Slots pairs the teams "
+        "differently, with more breaks)");
     row("52, home and away", 52, true, false, 51, "Breaks", "50 (fewest possible: 50)");
     row("46, both options", 46, true, true, 45, "Breaks", "44 (fewest possible: 44)");
 
