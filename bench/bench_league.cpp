@@ -68,8 +68,8 @@ BENCHMARK(BM_PlainRounds)
 BENCHMARK(BM_LeagueRounds)
     ->Args({9998, 10})
     ->Args({9998, 9997})
-    ->Args({9994, 9997})
-    ->Args({9988, 9987}) // the largest count on other rounds than the circle's
+    ->Args({9994, 9997}) // with the league options, 9994 and 9988 take TwoFixedRounds
+    ->Args({9988, 9987})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Tally)
     ->Args({9998, 5000})
