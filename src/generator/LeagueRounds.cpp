@@ -2,6 +2,7 @@
 
 #include "generator/LeagueSlotTables.h"
 #include "generator/TwoFixedRounds.h"
+#include "platform/FloorMod.h"
 
 #include <algorithm>
 
@@ -13,15 +14,9 @@ namespace {
 // the places center + k and center - k. Round i of the plain tables is the round
 // around place q - 1 - i.
 
-qint64 wrap(qint64 x, qint64 q)
-{
-    x %= q;
-    return x < 0 ? x + q : x;
-}
-
 qint64 folded(qint64 x, qint64 q)
 {
-    x = wrap(x, q);
+    x = floorMod(x, q);
     return std::min(x, q - x);
 }
 
@@ -91,7 +86,7 @@ void LeagueRounds::buildRound(qint64 cycle, qint64 round, Pairing *out) const
     const qint64 N = m_N;
     const qint64 q = N - 1;
     const qint64 n = N / 2;
-    const qint64 center = wrap(q - 1 - round, q);
+    const qint64 center = floorMod(q - 1 - round, q);
     const bool mirrored = cycle % 2 == 1;
 
     // Places are numbered from 0; the plain tables put team 2 at place 0 around team 1,

@@ -6,6 +6,7 @@
 #include "generator/ScheduleSource.h"
 #include "generator/ScheduleStream.h"
 #include "platform/DateText.h"
+#include "platform/FloorMod.h"
 #include "platform/Progress.h"
 #include "platform/TextNumber.h"
 
@@ -17,12 +18,6 @@ namespace rotamond {
 namespace {
 
 constexpr qint64 kMinutesPerDay = 24 * 60;
-
-qint64 floorMod(qint64 a, qint64 b)
-{
-    const qint64 r = a % b;
-    return r < 0 ? r + b : r;
-}
 
 QString grouped(qint64 n)
 {

@@ -1,28 +1,15 @@
 #include "generator/TwoFixedRounds.h"
 
+#include "platform/FloorMod.h"
+
 #include <algorithm>
 
 namespace rotamond {
-namespace {
-
-qint64 wrap(qint64 x, qint64 m)
-{
-    x %= m;
-    return x < 0 ? x + m : x;
-}
-
-} // namespace
-
-bool TwoFixedRounds::applies(qint64 N)
-{
-    const qint64 h = N / 2 - 1;
-    return N % 2 == 0 && h >= 4 && h % 3 != 0;
-}
 
 TwoFixedRounds::TwoFixedRounds(qint64 N)
     : m_h(N / 2 - 1)
 {
-    Q_ASSERT(applies(N));
+    Q_ASSERT(N % 2 == 0 && m_h >= 4 && m_h % 3 != 0);
     m_base.reserve(size_t(m_h + 1));
     if (m_h % 2 == 1)
         buildOddBase();
@@ -63,14 +50,14 @@ void TwoFixedRounds::buildOddBase()
     m_secondFlipped = h % 4 == 3;
 
     m_base.push_back({-1, 0, 0, false});
-    m_base.push_back({-2, qint32(m_secondPlace), qint32(wrap(-J * half, h)), false});
+    m_base.push_back({-2, qint32(m_secondPlace), qint32(floorMod(-J * half, h)), false});
     for (qint64 k = 1; k <= J; ++k) {
         // 2k lies in {j/2 : j = 1 .. J} exactly when 4k mod h does in 1 .. J.
         const qint64 s = (4 * k) % h <= J ? 1 : -1;
-        m_base.push_back({qint32(k), qint32(2 * h - k), qint32(wrap(2 * s * k, h)), homeAt(k)});
-        const bool toSlot0 = wrap(s * k - quarter, h) == 0;
+        m_base.push_back({qint32(k), qint32(2 * h - k), qint32(floorMod(2 * s * k, h)), homeAt(k)});
+        const bool toSlot0 = floorMod(s * k - quarter, h) == 0;
         m_base.push_back({qint32(L + k - 1), qint32(L + h - 1 - k),
-                          toSlot0 ? -1 : qint32(wrap(-2 * s * k - J, h)), homeAt(L + k - 1)});
+                          toSlot0 ? -1 : qint32(floorMod(-2 * s * k - J, h)), homeAt(L + k - 1)});
     }
 }
 
@@ -103,7 +90,7 @@ void TwoFixedRounds::buildEvenBase()
     m_base.push_back({-1, 0, qint32(h - 1), false});
     m_base.push_back({-2, qint32(m), qint32(h - 2), false});
     for (qint64 k = 1; k < m; ++k)
-        m_base.push_back({qint32(k), qint32(h - k), qint32(wrap(-2 * k - 2, h)), homeAt(k)});
+        m_base.push_back({qint32(k), qint32(h - k), qint32(floorMod(-2 * k - 2, h)), homeAt(k)});
     for (qint64 k = 0; k < m; ++k) {
         m_base.push_back({qint32(h + k), qint32(2 * h - 1 - k), k == m - 1 ? -1 : qint32(2 * k + 1),
                           homeAt(h + k)});

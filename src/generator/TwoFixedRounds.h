@@ -29,8 +29,6 @@ namespace rotamond {
 class TwoFixedRounds
 {
 public:
-    static bool applies(qint64 N);
-
     explicit TwoFixedRounds(qint64 N);
 
     // Writes round `round` (0 .. N - 2) to out[0 .. N/2 - 1], slot s going to column

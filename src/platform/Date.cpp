@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/DateText.h"
+#include "platform/FloorMod.h"
 
 namespace rotamond {
 namespace {
@@ -14,11 +15,6 @@ qint64 floorDiv(qint64 a, qint64 b)
     if ((a % b != 0) && ((a < 0) != (b < 0)))
         --q;
     return q;
-}
-
-qint64 floorMod(qint64 a, qint64 b)
-{
-    return a - floorDiv(a, b) * b;
 }
 
 // Days since 1970-01-01 of a proleptic Gregorian date with month 1..12 (year 0 exists).
