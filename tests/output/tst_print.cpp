@@ -621,14 +621,17 @@ private slots:
         if (qEnvironmentVariableIsSet("ROTAMOND_KEEP_PDF"))
             QFile::copy(pdf, qEnvironmentVariable("ROTAMOND_KEEP_PDF"));
 
-        // A named schedule, kept when asked for (the picture in the documentation).
+        // A named schedule, kept when asked for (the picture in the documentation): the
+        // teams of a file of names, one a line, over 30 weeks.
         if (qEnvironmentVariableIsSet("ROTAMOND_KEEP_NAMED_PDF") && fromPage == 0) {
+            QFile file(qEnvironmentVariable("ROTAMOND_KEEP_NAMED_NAMES"));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QStringList names =
+                QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
             QPrinter named(QPrinter::HighResolution);
             setUpPdf(named, qEnvironmentVariable("ROTAMOND_KEEP_NAMED_PDF"));
-            const int teams = qEnvironmentVariableIntValue("ROTAMOND_KEEP_NAMED_TEAMS");
             ScheduleGrid league;
-            makeLeague(league, teams, qEnvironmentVariableIntValue("ROTAMOND_KEEP_NAMED_WEEKS"),
-                       true, longNames(teams));
+            makeLeague(league, int(names.size()), 30, true, names);
             dialogs.onPrintDialog = {};
             dialogs.confirmAnswers = {true};
             SchedulePrinter::Print(league, named, nullptr);
