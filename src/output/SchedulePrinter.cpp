@@ -44,21 +44,16 @@ std::vector<qint64> sampleRows(qint64 rows)
     return sample;
 }
 
-// `text` with every digit drawn as the widest one, so it stands for every number with as
-// many digits.
-QString widestShape(const QString &text, const QFontMetricsF &metrics)
+// The digit `metrics` draws widest: a text with every digit as this one is at least as
+// wide as any text with as many digits.
+QChar widestDigit(const QFontMetricsF &metrics)
 {
     QChar widest = u'0';
     for (char16_t digit = u'1'; digit <= u'9'; ++digit) {
         if (metrics.horizontalAdvance(QChar(digit)) > metrics.horizontalAdvance(widest))
             widest = QChar(digit);
     }
-    QString shape = text;
-    for (QChar &c : shape) {
-        if (c >= u'0' && c <= u'9')
-            c = widest;
-    }
-    return shape;
+    return widest;
 }
 
 int roomFor(qreal advance)
@@ -87,9 +82,8 @@ PageLayout plainLayout(const ScheduleGrid &grid, int width, int height)
     return page;
 }
 
-// Names are measured: the game columns are as wide as the widest name needs (up to
-// seven of them beside the dates), and a game goes onto two lines when one is too
-// narrow for it.
+// Texts are measured: the Date column is as wide as its dates, the game columns as
+// their games need, on one line or on two.
 PageLayout fittedLayout(const ScheduleGrid &grid, int width, int height)
 {
     const QFontMetricsF text(PrintSurface::textFont());
@@ -106,9 +100,16 @@ PageLayout fittedLayout(const ScheduleGrid &grid, int width, int height)
 
     int dateWidth = 0;
     if (dated) {
+        const QChar digit = widestDigit(text);
         qreal widest = label.horizontalAdvance(grid.Heading(0));
-        for (const qint64 r : sampleRows(grid.RowCount()))
-            widest = std::max(widest, text.horizontalAdvance(widestShape(grid.Cell(r, 0), text)));
+        for (const qint64 r : sampleRows(grid.RowCount())) {
+            QString shape = grid.Cell(r, 0);
+            for (QChar &c : shape) {
+                if (c >= u'0' && c <= u'9')
+                    c = digit;
+            }
+            widest = std::max(widest, text.horizontalAdvance(shape));
+        }
         dateWidth = std::min(roomFor(widest), width / 3);
     }
 
