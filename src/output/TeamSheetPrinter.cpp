@@ -146,6 +146,9 @@ bool printSheets(const TeamSheets &sheets, PrintSurface &surface, Progress *prog
 
 void Print(const TeamSheets &sheets, QPrinter &printer, QWidget *parent)
 {
+    // Names the job, and the file a print to a file proposes.
+    if (printer.docName().isEmpty())
+        printer.setDocName(QStringLiteral("Team Sheets"));
     const PrintDocument document{
         QStringLiteral("the printout of the team sheets"),
         [&sheets](int width, int height) { return pageCount(sheets, width, height); },

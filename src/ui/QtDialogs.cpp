@@ -1,15 +1,47 @@
 #include "ui/QtDialogs.h"
 
+#include "prefs/ExportFolderSetting.h"
+#include "prefs/iniClass.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTextDocument>
 
 namespace rotamond {
+namespace {
+
+// Qt's own print dialog proposes a file in the working folder (else the home folder);
+// ours is proposed where the user keeps what the program makes. A printer that names
+// its file already keeps it.
+void proposePdfFile(QPrintDialog &dialog, const QPrinter &printer)
+{
+    if (!printer.outputFileName().isEmpty())
+        return;
+    if (auto *field = dialog.findChild<QLineEdit *>(QStringLiteral("filename")))
+        field->setText(QtDialogs::proposedPdfFile(printer.docName()));
+}
+
+} // namespace
+
+QString QtDialogs::proposedPdfFile(const QString &documentName)
+{
+    ExportFolderSetting folder;
+    if (Module1::myINI)
+        folder.load(*Module1::myINI);
+    QString name = documentName.trimmed();
+    // A name is a file name here, not a path.
+    name.replace(u'/', u'-');
+    if (name.isEmpty() || name.startsWith(u'.'))
+        name = QStringLiteral("Schedule");
+    return folder.startFolder() + u'/' + name + QStringLiteral(".pdf");
+}
 
 QString QtDialogs::filterExtension(const QString &filter)
 {
@@ -109,6 +141,7 @@ bool QtDialogs::pageSetup(QPrinter *printer)
 bool QtDialogs::printDialog(QPrinter *printer, QWidget *parent)
 {
     QPrintDialog dialog(printer, parent);
+    proposePdfFile(dialog, *printer);
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -116,6 +149,7 @@ bool QtDialogs::printDialogForPages(QPrinter *printer, QWidget *parent, int page
 {
     QPrintDialog dialog(printer, parent);
     dialog.setMinMax(1, qMax(1, pageCount));
+    proposePdfFile(dialog, *printer);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -26,6 +26,10 @@ public:
 
     // `path` with the filter's extension added when its file name has none.
     static QString withFilterExtension(const QString &path, const QString &filter);
+
+    // The PDF file the print dialog proposes for a print to a file: named after the
+    // document ("Schedule" when it has no name), in the folder of the last export.
+    static QString proposedPdfFile(const QString &documentName);
 };
 
 } // namespace rotamond
