@@ -139,6 +139,10 @@ void tst_FairnessReport::countsMatchCells()
     QCOMPARE(report.teamCount(), teams);
     QCOMPARE(report.slotCount(), columnCount);
     QCOMPARE(report.weekCount(), weeks);
+    // The time row's texts are the slots' start times, the date column left out.
+    QCOMPARE(report.hasSlotTimes(), calendar);
+    for (qint64 s = 0; calendar && s < columnCount; ++s)
+        QCOMPARE(report.slotTime(s), grid.Cell(0, grid.ColumnCount() - int(columnCount) + int(s)));
     const std::map<qint64, Counted> counted = countCells(grid, teams, columnCount);
     for (qint64 t = 1; t <= teams; ++t) {
         const Counted &c = counted.at(t);
