@@ -179,13 +179,13 @@ int HeatMapView::widest(bool teams, const QFont &labelFont) const
     return most;
 }
 
-std::optional<QFont> HeatMapView::fittingFont(double extent) const
+std::optional<QFont> HeatMapView::fittingFont(const std::function<bool(const QFont &)> &fits) const
 {
     // The widget's type, or a smaller one down to the smallest readable size.
     QFont candidate = font();
     const bool inPoints = candidate.pointSizeF() > 0;
     for (;;) {
-        if (QFontMetrics(candidate).height() <= extent)
+        if (fits(candidate))
             return candidate;
         if (inPoints) {
             if (candidate.pointSizeF() - 0.5 < kSmallestPoints)
@@ -197,6 +197,12 @@ std::optional<QFont> HeatMapView::fittingFont(double extent) const
             candidate.setPixelSize(candidate.pixelSize() - 1);
         }
     }
+}
+
+std::optional<QFont> HeatMapView::fittingFont(double lineHeight) const
+{
+    return fittingFont(
+        [lineHeight](const QFont &f) { return QFontMetrics(f).height() <= lineHeight; });
 }
 
 void HeatMapView::placeMap(Layout &l) const
@@ -231,8 +237,13 @@ HeatMapView::Layout HeatMapView::layout() const
     placeMap(l);
     const qint64 slotCount = std::max<qint64>(m_report->slotCount(), 1);
     const auto column = [&] { return double(l.map.width()) / double(slotCount); };
-    if (widest(false, font()) + 2 * kGap <= column())
-        return l; // every slot's label fits across its column
+    // Every slot's label across its column, in a smaller type if need be.
+    const std::optional<QFont> across = fittingFont(
+        [&](const QFont &f) { return widest(false, f) + 2 * kGap <= column(); });
+    if (across) {
+        l.slotFont = *across;
+        return l;
+    }
     // Upright, every slot where a line of type fits a column, else every so many; but
     // not where their height would cost the rows their names: a row is read by its
     // name, a slot's time follows from its neighbours'.

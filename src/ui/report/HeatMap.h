@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -81,6 +82,7 @@ public:
     explicit HeatMapView(std::shared_ptr<const FairnessReport> report, QWidget *parent = nullptr);
 
     const QImage &image() const { return m_image; }
+    const std::shared_ptr<const FairnessReport> &report() const { return m_report; }
     // Where the map is drawn now.
     QRect mapArea() const;
     // The labels drawn now, teams in order down, slots in order across.
@@ -121,8 +123,10 @@ private:
     Layout layout() const;
     // Places the map below `l.header` and right of the team labels, which it chooses.
     void placeMap(Layout &l) const;
-    // The widget's type or a smaller readable one whose line fits `extent` pixels.
-    std::optional<QFont> fittingFont(double extent) const;
+    // The widget's type or the largest smaller readable one that `fits`; one whose line
+    // is at most `lineHeight` pixels high.
+    std::optional<QFont> fittingFont(const std::function<bool(const QFont &)> &fits) const;
+    std::optional<QFont> fittingFont(double lineHeight) const;
     QString teamText(qint64 team) const;
     QString slotText(qint64 slot) const;
     // The widest team (or slot) label in `font`.

@@ -258,6 +258,15 @@ void tst_frmReport::heatMapLabels()
         QVERIFY(columns[s].rect.bottom() < map.top());
     }
 
+    // Columns a little narrower than the times: a smaller type keeps them across.
+    const int timeWidth = QFontMetrics(view.font()).horizontalAdvance(QStringLiteral("7:00 PM"));
+    HeatMapView narrow(view.report());
+    narrow.resize(timeWidth * 9 / 2, 300); // a third for the names, a column each
+    QVERIFY(!narrow.slotLabelsUpright());
+    QVERIFY(narrow.slotFont().pointSizeF() < narrow.font().pointSizeF());
+    QCOMPARE(narrow.slotLabels().size(), 3);
+    checkApart(narrow.slotLabels(), narrow, true);
+
     // Pointing at team 2's row in the left half names it at the right.
     QCOMPARE(view.hoveredTeam(), 0);
     const QPoint onTigers(map.left() + 5, map.top() + map.height() * 3 / 12);
