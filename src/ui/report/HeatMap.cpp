@@ -237,12 +237,21 @@ HeatMapView::Layout HeatMapView::layout() const
     placeMap(l);
     const qint64 slotCount = std::max<qint64>(m_report->slotCount(), 1);
     const auto column = [&] { return double(l.map.width()) / double(slotCount); };
-    // Every slot's label across its column, in a smaller type if need be.
-    const std::optional<QFont> across = fittingFont(
-        [&](const QFont &f) { return widest(false, f) + 2 * kGap <= column(); });
-    if (across) {
-        l.slotFont = *across;
-        return l;
+    // Every slot's label across its column, in a smaller type if need be (not tried
+    // where even the first label in the smallest type would not fit: a big league's
+    // slots are not measured in every size).
+    QFont smallest = font();
+    if (smallest.pointSizeF() > 0)
+        smallest.setPointSizeF(std::min(smallest.pointSizeF(), kSmallestPoints));
+    else
+        smallest.setPixelSize(std::min(smallest.pixelSize(), kSmallestPixels));
+    if (QFontMetrics(smallest).horizontalAdvance(slotText(0)) + 2 * kGap <= column()) {
+        const std::optional<QFont> across = fittingFont(
+            [&](const QFont &f) { return widest(false, f) + 2 * kGap <= column(); });
+        if (across) {
+            l.slotFont = *across;
+            return l;
+        }
     }
     // Upright, every slot where a line of type fits a column, else every so many; but
     // not where their height would cost the rows their names: a row is read by its
