@@ -394,7 +394,6 @@ private slots:
         QCOMPARE(ui.txtNumTeams->text(), QStringLiteral("6"));
         QCOMPARE(grid.league().teams, 4);
         QCOMPARE(grid.Cell(0, 0), renamed.at(0).at(0));
-        dialogs.saveChoices = {Dialogs::SaveChoice::Discard};
     }
 
     // File > Export presses the Export button: the same window, the same file.
