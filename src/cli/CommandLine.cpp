@@ -343,6 +343,12 @@ std::optional<CliError> decodeNames(const QString &shownName, const QByteArray &
     const QString text = decoder.decode(bytes);
     if (!decoder.hasError()) {
         names = TeamNames::fromText(text);
+        // Two teams of one name could not be told apart in any output.
+        const QString duplicates = names.duplicatesText();
+        if (!duplicates.isEmpty()) {
+            return usageError(QStringLiteral("the names in %1 give two teams one name: %2")
+                                  .arg(shownName, duplicates));
+        }
         return std::nullopt;
     }
     // Say where: the first line that is not valid UTF-8.

@@ -139,6 +139,8 @@ void ExportCommand::exportAs(ExportFormat format, const QString &proposedName,
             wrote = true;
             return writeSchedule(m_grid, out, format, nullptr, &progress);
         });
+    if (saved == true)
+        m_exportedSchedule = true;
     // The CSV export walks the rows in turn; the last one stays selected. Not after a
     // cancelled export, which leaves everything as it was.
     if (saved && wrote && format != ExportFormat::Html && m_selectRow)

@@ -89,6 +89,32 @@ void frmMain::watchForChanges()
     for (QAction *option : {mnuHomeAway, mnuBalanceSlots})
         connect(option, &QAction::triggered, this, &frmMain::markLeagueModified);
     connect(this, &frmMain::scheduleCreated, this, &frmMain::markLeagueModified);
+    // Without a league file, the fields are the settings' (or start empty, as always);
+    // what exists nowhere else is a new schedule, and new names or options.
+    connect(this, &frmMain::scheduleCreated, this, [this] { markUnsaved(m_unsavedSchedule); });
+    for (QAction *option : {mnuHomeAway, mnuBalanceSlots})
+        connect(option, &QAction::triggered, this, [this] { markUnsaved(m_unsavedSetup); });
+}
+
+void frmMain::markUnsaved(bool &work)
+{
+    if (m_showingLeague || work)
+        return;
+    work = true;
+    updateWindowTitle();
+}
+
+void frmMain::scheduleExported()
+{
+    if (!m_unsavedSchedule)
+        return;
+    m_unsavedSchedule = false;
+    updateWindowTitle();
+}
+
+bool frmMain::hasUnsavedWork() const
+{
+    return m_leaguePath.isEmpty() ? m_unsavedSchedule || m_unsavedSetup : m_leagueModified;
 }
 
 void frmMain::markLeagueModified()
@@ -102,8 +128,10 @@ void frmMain::markLeagueModified()
 void frmMain::updateWindowTitle()
 {
     if (m_leaguePath.isEmpty()) {
-        setWindowTitle(kTitle);
-        setWindowModified(false);
+        // The plain title, marked only while there is work that no file holds.
+        const bool unsaved = hasUnsavedWork();
+        setWindowTitle(unsaved ? kTitle + u"[*]"_s : kTitle);
+        setWindowModified(unsaved);
         return;
     }
     // "[*]" is where the window system shows that there are unsaved changes; one in the
@@ -118,6 +146,8 @@ void frmMain::setLeagueFile(const QString &path)
 {
     m_leaguePath = path;
     m_leagueModified = false;
+    m_unsavedSchedule = false;
+    m_unsavedSetup = false;
     updateWindowTitle();
     rememberRecent(path);
 }
@@ -332,10 +362,18 @@ bool frmMain::openLeague(const QString &path)
 
 bool frmMain::maybeSaveLeague()
 {
-    if (m_leaguePath.isEmpty() || !m_leagueModified)
+    if (!hasUnsavedWork())
         return true;
-    const QString question = u"Do you want to save the changes to the league \"%1\"?"_s.arg(
-        QFileInfo(m_leaguePath).fileName());
+    QString question;
+    if (!m_leaguePath.isEmpty()) {
+        question = u"Do you want to save the changes to the league \"%1\"?"_s.arg(
+            QFileInfo(m_leaguePath).fileName());
+    } else if (m_unsavedSchedule) {
+        question = u"Do you want to save the league with the schedule you created? The "
+                   "schedule is not saved in any file yet."_s;
+    } else {
+        question = u"Do you want to save the league with its new team names and options?"_s;
+    }
     switch (Dialogs::instance().askToSave(this, question)) {
     case Dialogs::SaveChoice::Save: return mnuSaveLeague_Action();
     case Dialogs::SaveChoice::Discard: return true;

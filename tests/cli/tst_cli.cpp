@@ -600,6 +600,11 @@ private slots:
                                    << QString() << QStringLiteral("are not valid UTF-8 (line 3)");
         QTest::newRow("cut off in a character")
             << QByteArray("Lions\n\xc3") << QString() << QStringLiteral("(line 2)");
+        // Trimmed, with case ignored, as a user tells names apart; unnamed lines are none.
+        QTest::newRow("one name for two teams")
+            << QByteArray("Lions\nTigers\n\n lions \n\nTIGERS\nBears\n") << QString()
+            << QStringLiteral("give two teams one name: \"Lions\" on lines 1 and 4; "
+                              "\"Tigers\" on lines 2 and 6");
         QTest::newRow("empty name") << QByteArray() << QStringLiteral("--names=")
                                     << QStringLiteral("--names needs a file name");
         QTest::newRow("no standard input")
@@ -610,8 +615,8 @@ private slots:
         }
     }
 
-    // A names file that cannot be read, or is not UTF-8, is refused with a clear message
-    // and nothing is written.
+    // A names file that cannot be read, is not UTF-8 or names two teams alike is refused
+    // with a clear message and nothing is written.
     void namesErrors()
     {
         QFETCH(QByteArray, bytes);

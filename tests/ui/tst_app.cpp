@@ -74,6 +74,8 @@ private slots:
     void confirmStopsUnlessTheUserGoesOn_data();
     void confirmStopsUnlessTheUserGoesOn();
     void printToFileProposesTheExportFolder();
+    void askToSaveAnswersByLetter_data();
+    void askToSaveAnswersByLetter();
 
 private:
     App &m_app;
@@ -428,6 +430,37 @@ void tst_App::printToFileProposesTheExportFolder()
         QCOMPARE(proposed, named.isEmpty() ? exports + u"/Schedule.pdf"_s : named);
     }
     Module1::myINI.reset();
+}
+
+void tst_App::askToSaveAnswersByLetter_data()
+{
+    using Choice = rotamond::Dialogs::SaveChoice;
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Choice>("choice");
+    QTest::newRow("S") << int(Qt::Key_S) << Choice::Save;
+    QTest::newRow("D") << int(Qt::Key_D) << Choice::Discard;
+    QTest::newRow("C") << int(Qt::Key_C) << Choice::Cancel;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << Choice::Cancel;
+}
+
+// Save, Discard and Cancel each have a letter, which answers the question.
+void tst_App::askToSaveAnswersByLetter()
+{
+    using Choice = rotamond::Dialogs::SaveChoice;
+    QFETCH(int, key);
+    QFETCH(Choice, choice);
+    rotamond::QtDialogs dialogs;
+    QStringList buttons;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        for (QAbstractButton *button : box->buttons())
+            buttons.append(button->text());
+        QTest::keyClick(box, Qt::Key(key));
+    });
+    QCOMPARE(dialogs.askToSave(nullptr, u"Do you want to save the league?"_s), choice);
+    buttons.sort();
+    QCOMPARE(buttons, (QStringList{u"&Cancel"_s, u"&Discard"_s, u"&Save"_s}));
 }
 
 int main(int argc, char **argv)

@@ -591,7 +591,11 @@ void tst_frmMain::createScheduleEndToEnd()
     QCOMPARE(cells(grid, 0), (QStringList{u"1 - 0"_s, u"2 - 5"_s, u"3 - 4"_s}));
     QVERIFY(view->selectionModel()->selectedRows().isEmpty());
 
-    w->close();
+    // The schedule is in no file: closing asks first, and the fields are kept as ever.
+    testing::ScriptedDialogs dialogs;
+    dialogs.saveChoices = {Dialogs::SaveChoice::Discard};
+    QVERIFY(w->close());
+    QCOMPARE(dialogs.saveQuestions.size(), 1);
     QCOMPARE(readFile(m_iniPath),
              QByteArray("[Settings]\rTeams=5\rWeeks=7\rRows=0\rColumns=0\rWeekChk=0\r"));
 }
