@@ -17,14 +17,21 @@ using Entry = TeamSheets::Entry;
 
 // A line of a sheet is put together from pieces made once per output, in the escaping
 // of its format: one per week (its number and date), one per slot (its time), one per
-// team (as an opponent). A million lines are then a few block copies each.
+// team (as an opponent). A million lines are then a few block copies each. A game
+// played after midnight has a later date than its week: its week piece is made anew.
 struct Pieces
 {
-    std::vector<QByteArray> weeks;     // by week
+    std::vector<QByteArray> weeks;     // by week, with the week's date
     std::vector<QByteArray> times;     // by slot, from 1 (0 unused)
     std::vector<QByteArray> opponents; // by team, from 1 (0 unused)
 
     const QByteArray &slot(int slot) const { return times[size_t(slot)]; }
+    // A dated game on a later day than its week's date.
+    static bool lateGame(const TeamSheets &sheets, const Entry &entry)
+    {
+        return entry.kind == Entry::Kind::Game && sheets.isDated()
+               && sheets.dayOffset(entry.slot) != 0;
+    }
     // The opponent piece of a game; `make` builds one for a team beyond the table.
     template<typename Make>
     QByteArray opponent(const Entry &entry, Make make) const
@@ -41,7 +48,7 @@ Pieces makePieces(const TeamSheets &sheets, WeekPiece week, SlotPiece slot, Oppo
     Pieces pieces;
     pieces.weeks.reserve(size_t(sheets.weekCount()));
     for (qint64 w = 0; w < sheets.weekCount(); ++w)
-        pieces.weeks.push_back(week(w));
+        pieces.weeks.push_back(week(w, 0));
     pieces.times.resize(size_t(sheets.slotCount()) + 1);
     for (int s = 1; s <= sheets.slotCount(); ++s)
         pieces.times[size_t(s)] = slot(s);
@@ -107,16 +114,16 @@ bool writeCsv(const TeamSheets &sheets, QIODevice &device, QString *error, Progr
         piece.append(',');
         return piece;
     };
+    const auto weekPiece = [&sheets](qint64 week, int slot) {
+        QByteArray date;
+        sheets.appendDateUtf8(week, slot, date);
+        QByteArray piece = QByteArray::number(week + 1) + ',';
+        TeamLabels::appendCsvField(piece, date);
+        piece.append(',');
+        return piece;
+    };
     const Pieces pieces = makePieces(
-        sheets,
-        [&sheets](qint64 week) {
-            QByteArray date;
-            sheets.appendDateUtf8(week, date);
-            QByteArray piece = QByteArray::number(week + 1) + ',';
-            TeamLabels::appendCsvField(piece, date);
-            piece.append(',');
-            return piece;
-        },
+        sheets, weekPiece,
         [&sheets](int slot) {
             QByteArray piece;
             TeamLabels::appendCsvField(piece, sheets.time(slot).toUtf8());
@@ -144,7 +151,10 @@ bool writeCsv(const TeamSheets &sheets, QIODevice &device, QString *error, Progr
             if (entry.kind == Entry::Kind::NoGame)
                 continue;
             buffer.append(lead);
-            buffer.append(pieces.weeks[size_t(week)]);
+            if (pieces.lateGame(sheets, entry))
+                buffer.append(weekPiece(week, entry.slot));
+            else
+                buffer.append(pieces.weeks[size_t(week)]);
             if (entry.kind == Entry::Kind::Game) {
                 buffer.append(pieces.slot(entry.slot));
                 buffer.append(pieces.opponent(entry, opponentPiece));
@@ -197,14 +207,14 @@ bool writeHtml(const TeamSheets &sheets, QIODevice &device, QString *error, Prog
     const auto opponentPiece = [&sheets](const Entry &game) {
         return htmlCell(sheets.opponentText(game));
     };
+    const auto weekPiece = [&sheets](qint64 week, int slot) {
+        QByteArray piece = "<td class=\"week\">" + QByteArray::number(week + 1) + "</td>";
+        if (sheets.isDated())
+            piece.append(htmlCell(sheets.date(week, slot)));
+        return piece;
+    };
     const Pieces pieces = makePieces(
-        sheets,
-        [&sheets](qint64 week) {
-            QByteArray piece = "<td class=\"week\">" + QByteArray::number(week + 1) + "</td>";
-            if (sheets.isDated())
-                piece.append(htmlCell(sheets.date(week)));
-            return piece;
-        },
+        sheets, weekPiece,
         [&sheets](int slot) {
             return sheets.isTimed() ? htmlCell(sheets.time(slot)) : QByteArray();
         },
@@ -232,7 +242,10 @@ bool writeHtml(const TeamSheets &sheets, QIODevice &device, QString *error, Prog
                 continue;
             if (entry.kind == Entry::Kind::Game) {
                 buffer.append("<tr>");
-                buffer.append(pieces.weeks[size_t(week)]);
+                if (pieces.lateGame(sheets, entry))
+                    buffer.append(weekPiece(week, entry.slot));
+                else
+                    buffer.append(pieces.weeks[size_t(week)]);
                 buffer.append(pieces.slot(entry.slot));
                 buffer.append(pieces.opponent(entry, opponentPiece));
                 buffer.append(entry.home ? home : away);

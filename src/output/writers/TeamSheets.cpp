@@ -1,6 +1,7 @@
 #include "output/writers/TeamSheets.h"
 
 #include "generator/ScheduleRows.h"
+#include "generator/SlotTimes.h"
 
 #include <algorithm>
 
@@ -110,17 +111,22 @@ TeamSheets::Entry TeamSheets::entry(qint64 sheet, qint64 week) const
     return out;
 }
 
-QString TeamSheets::date(qint64 week) const
+QString TeamSheets::date(qint64 week, int slot) const
 {
     if (!m_dates || week < 0 || week >= weekCount())
         return {};
-    return m_dates->format(m_days[size_t(week)]);
+    return m_dates->format(m_days[size_t(week)] + dayOffset(slot));
 }
 
-void TeamSheets::appendDateUtf8(qint64 week, QByteArray &out) const
+void TeamSheets::appendDateUtf8(qint64 week, int slot, QByteArray &out) const
 {
     if (m_dates && week >= 0 && week < weekCount())
-        m_dates->appendUtf8(m_days[size_t(week)], out);
+        m_dates->appendUtf8(m_days[size_t(week)] + dayOffset(slot), out);
+}
+
+qint64 TeamSheets::dayOffset(int slot) const
+{
+    return SlotTimes::dayOffset(m_league, slot);
 }
 
 QString TeamSheets::time(int slot) const

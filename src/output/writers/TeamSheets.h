@@ -50,9 +50,13 @@ public:
     bool isTimed() const { return m_timed; }
     bool homeAway() const { return m_league.options.homeAway; }
 
-    // The date of `week` (from 0) as the schedule shows it; empty when undated.
-    QString date(qint64 week) const;
-    void appendDateUtf8(qint64 week, QByteArray &out) const;
+    // The date of the game in slot `slot` (from 1) of `week` (from 0): the week's date
+    // as the schedule shows it, or a later one for a slot past midnight; slot 0 (a bye)
+    // gives the week's date. Empty when undated.
+    QString date(qint64 week, int slot = 0) const;
+    void appendDateUtf8(qint64 week, int slot, QByteArray &out) const;
+    // The days after its week's date on which slot `slot` is played (see SlotTimes).
+    qint64 dayOffset(int slot) const;
     // The start time of game slot `slot` (from 1); empty without a time row.
     QString time(int slot) const;
 
