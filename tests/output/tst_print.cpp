@@ -681,8 +681,8 @@ private slots:
         const TeamSheets sheets(rows);
         RecordingSurface surface(kWidth, kHeight);
         TeamSheetPrinter::printSheets(sheets, surface);
-        const QList<TeamSheetPrinter::Column> columns =
-            TeamSheetPrinter::columnsFor(sheets, kWidth);
+        const QList<TeamSheetPrinter::Column> columns = TeamSheetPrinter::columnsFor(sheets,
+                                                                                     kWidth);
         int late = 0;
         for (qint64 sheet = 0; sheet < sheets.sheetCount(); ++sheet) {
             const Page &page = surface.pages.at(sheet);
