@@ -38,21 +38,22 @@ QString weekdaysName(int dayOfWeek)
 }
 
 // The interval's label ends where its field begins, and in the usual fonts its text is
-// as wide as the label: drawn a little smaller where need be, it keeps a gap before the
-// field instead of touching it.
+// as wide as the label: set a little tighter where need be (the letters closer, then
+// smaller), it keeps a gap before the field instead of touching it.
 void keepGapAfter(QLabel *label, int gap)
 {
     QFont font = label->font();
+    const int room = label->contentsRect().width() - gap;
+    const auto fits = [&] { return QFontMetricsF(font).horizontalAdvance(label->text()) <= room; };
+    for (qreal spacing = -0.1; !fits() && spacing >= -0.5; spacing -= 0.1)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
     const bool points = font.pointSizeF() > 0;
     const qreal size = points ? font.pointSizeF() : font.pixelSize();
-    const int room = label->contentsRect().width() - gap;
-    for (qreal smaller = size; smaller >= size * 0.8; smaller -= points ? 0.25 : 1) {
+    for (qreal smaller = size; !fits() && smaller >= size * 0.8; smaller -= points ? 0.25 : 1) {
         if (points)
             font.setPointSizeF(smaller);
         else
             font.setPixelSize(int(smaller));
-        if (QFontMetricsF(font).horizontalAdvance(label->text()) <= room)
-            break;
     }
     label->setFont(font);
 }
