@@ -272,6 +272,9 @@ private slots:
         QTest::newRow("12 teams, 6:30 PM, 90") << 12 << QTime(18, 30) << 90 << 2;
         QTest::newRow("40 teams, 6:30 PM, 90") << 40 << QTime(18, 30) << 90 << 16;
         QTest::newRow("30 teams, 11 PM, 600") << 30 << QTime(23, 0) << 600 << 14;
+        // Nearly two years between slots: the days run beyond what the writers keep in
+        // a table, and each date is made as it is written.
+        QTest::newRow("400 teams, 1000000") << 400 << QTime(0, 0) << 1000000 << 199;
         QTest::newRow("8 teams, 7 PM, 30") << 8 << QTime(19, 0) << 30 << 0;
     }
 
