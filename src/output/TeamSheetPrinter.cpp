@@ -36,7 +36,7 @@ QString cellText(const TeamSheets &sheets, const Column &column, qint64 week,
 {
     switch (column.kind) {
     case Column::Kind::Week: return QString::number(week + 1);
-    case Column::Kind::Date: return sheets.date(week);
+    case Column::Kind::Date: return sheets.date(week, entry.slot);
     case Column::Kind::Time: return sheets.time(entry.slot);
     case Column::Kind::Opponent: return sheets.opponentText(entry);
     case Column::Kind::HomeAway: return sheets.homeText(entry);

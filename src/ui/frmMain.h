@@ -133,6 +133,9 @@ public:
     void txtFirstWeek_TextChange();
     void cmdAdd_Action();
     void cmdDelete_Action();
+    // The note beside the interval, empty while every slot of a week starts on the
+    // week's date.
+    QString slotDaysNote() const;
 
 signals:
     // After a generation has filled the grid.
@@ -174,6 +177,8 @@ private:
     QTableView *SSDBGrid1 = nullptr;
     QPushButton *cmdApply = nullptr;
     QPushButton *cmdGo = nullptr;
+    // Below the interval: when the last slots of a week fall on a later day.
+    QLabel *lblSlotDays = nullptr;
 
     // --- menus (frmMainCommands.cpp) ---
     QMenuBar *MenuBar1 = nullptr;
@@ -223,6 +228,11 @@ private:
     void pressCancelButton();
     void connectDateFlows();
     void showDateDialog(const QString &title);
+    // Greys the off dates of rows first to last that fall on no game day (not the start
+    // date's weekday), with a tooltip that says so; every row for -1.
+    void markOffDates(int first = 0, int last = -1);
+    // Shows slotDaysNote() beside the interval, or hides it.
+    void updateSlotDaysNote();
     void fitColumns();
     void applyGridLayout();
     void applyHorizontalScrollBar();

@@ -129,10 +129,11 @@ void setUpPdf(QPrinter &printer, const QString &path)
 
 // A league of `teams` teams over `weeks` weeks as the window makes it: named (every
 // team but the last, or all of them for the sample; `names` in place of the eight
-// animals when given), home and away, dated and timed; the sample's columns are
-// shuffled, so its teams play at different times.
+// animals when given), home and away, dated and timed from `firstTime` every `interval`
+// minutes; the sample's columns are shuffled, so its teams play at different times.
 void makeLeague(ScheduleGrid &grid, int teams, int weeks, bool sample = false,
-                const QStringList &given = {QStringLiteral("-")})
+                const QStringList &given = {QStringLiteral("-")},
+                QTime firstTime = QTime(18, 30), int interval = 75)
 {
     ScheduleRequest request;
     request.txtNumTeams = QString::number(teams);
@@ -148,8 +149,8 @@ void makeLeague(ScheduleGrid &grid, int teams, int weeks, bool sample = false,
     request.league.homeAway = true;
     request.txtFirstWeek = QStringLiteral("9/7/2026");
     request.offDates = {QStringLiteral("11/23/2026")};
-    request.txtInterval = QStringLiteral("75");
-    request.dtFirstStartTime = Date(2026, 1, 1, 18, 30, 0);
+    request.txtInterval = QString::number(interval);
+    request.dtFirstStartTime = Date(2026, 1, 1, firstTime.hour(), firstTime.minute(), 0);
     ScheduleGenerator generator;
     generator.setRandomFactory([] { return Random(3); });
     generator.cmdGo_Action(request, grid);
@@ -876,6 +877,45 @@ private slots:
                                         sheets.homeText(entry)}));
         QVERIFY(firstRow.at(2).endsWith(u"PM"));
         QVERIFY(firstRow.at(4) == u"Home" || firstRow.at(4) == u"Away");
+    }
+
+    // A game after midnight is printed on the day it is played: from 11 PM every 75
+    // minutes, the games of slots 2 to 4 fall on the day after their week's date.
+    void teamSheetLateGames()
+    {
+        ScheduleGrid grid;
+        makeLeague(grid, 8, 12, true, {QStringLiteral("-")}, QTime(23, 0), 75);
+        GridRows rows(grid);
+        const TeamSheets sheets(rows);
+        RecordingSurface surface(kWidth, kHeight);
+        TeamSheetPrinter::printSheets(sheets, surface);
+        const QList<TeamSheetPrinter::Column> columns = TeamSheetPrinter::columnsFor(sheets,
+                                                                                     kWidth);
+        int late = 0;
+        for (qint64 sheet = 0; sheet < sheets.sheetCount(); ++sheet) {
+            const Page &page = surface.pages.at(sheet);
+            for (qint64 week = 0; week < sheets.weekCount(); ++week) {
+                const int y = TeamSheetPrinter::kFirstRowBaseline
+                              + int(week) * TeamSheetPrinter::kLinePitch;
+                const auto cell = [&](int column) {
+                    for (const Text &text : page.texts) {
+                        if (!text.heading && text.y == y && text.x == columns.at(column).x + 4)
+                            return text.text;
+                    }
+                    return QString();
+                };
+                const TeamSheets::Entry entry = sheets.entry(sheet, week);
+                Date expected;
+                QVERIFY(ParseDate(grid.Cell(week + 1, 0), expected)); // the time row first
+                if (entry.slot > 1) {
+                    expected.setDay(expected.Day() + 1);
+                    ++late;
+                }
+                QCOMPARE(cell(1), expected.ShortDate());
+                QCOMPARE(cell(2), grid.Cell(0, entry.slot));
+            }
+        }
+        QCOMPARE(late, 12 * 6); // of 8 teams each week, 6 play in slots 2 to 4
     }
 
     // Through the printer: the dialog offers one page per team and prints the range

@@ -3,6 +3,7 @@
 #include "generator/GridRows.h"
 #include "generator/ProgressRows.h"
 #include "generator/ScheduleRows.h"
+#include "generator/SlotTimes.h"
 #include "output/writers/ChunkedOutput.h"
 #include "platform/Clock.h"
 #include "platform/ProgramInfo.h"
@@ -19,15 +20,8 @@
 namespace rotamond {
 namespace {
 
-constexpr qint64 kMinutesPerDay = 1440;
 constexpr qint64 kUnixEpochJulianDay = 2440588;
 constexpr qsizetype kFoldOctets = 75;
-
-qint64 floorDiv(qint64 a, qint64 b)
-{
-    const qint64 q = a / b;
-    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
 
 // Appends `value` as `width` digits at least.
 void appendNumber(QByteArray &out, qint64 value, int width = 1)
@@ -303,14 +297,10 @@ bool write(ScheduleRows &rows, QIODevice &device, const CalendarOptions &options
             if (options.team != 0 && game.a != options.team && game.b != options.team)
                 continue;
             const qint64 slot = column;
-            qint64 day = row.day;
-            qint64 minuteOfDay = 0;
-            if (timed) {
-                // Slots run on past midnight into the next day.
-                const qint64 minutes = *league.firstMinute + (slot - 1) * league.interval;
-                day += floorDiv(minutes, kMinutesPerDay);
-                minuteOfDay = minutes - floorDiv(minutes, kMinutesPerDay) * kMinutesPerDay;
-            }
+            // Slots run on past midnight into the next day.
+            const SlotTimes::When when = SlotTimes::when(league, row.day, slot);
+            const qint64 day = when.day;
+            const qint64 minuteOfDay = when.minuteOfDay.value_or(0);
 
             // A day either side: the end of an all-day event, a time turned into UTC.
             if (!holdsDay(row.day) || !holdsDay(day - 1) || !holdsDay(day + 1)) {
