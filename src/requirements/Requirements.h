@@ -6,7 +6,7 @@
 // of games. Everything is read and written as RobinX files (RobinxFile) and measured by
 // ScheduleEvaluator; a solver reads the same fields.
 //
-// Ids are 0-based indexes: team t is teams[t], slot s is slots[s]. Every id list is
+// Ids are 0-based indexes: team t is teamNames[t], slot s is slotNames[s]. Every id list is
 // sorted and holds each id once (a group named by a constraint is already folded in).
 
 #include <QString>
@@ -51,24 +51,24 @@ struct SlotPair
 
 // One constraint. Every constraint asks for a count (or a gap) between `min` and `max`;
 // the fields a type does not use keep their defaults. Per type:
-//   CA1  each team of `teams` plays min..max games (`mode`) in `slots`.
-//   CA2  each team of `teams` plays min..max games (`mode`) against `teams2` in `slots`,
-//        counted over them all (Global) or per opponent of `teams2` (Every; a team is
+//   CA1  each team of `teamIds` plays min..max games (`mode`) in `slotIds`.
+//   CA2  each team of `teamIds` plays min..max games (`mode`) against `teamIds2` in `slotIds`,
+//        counted over them all (Global) or per opponent of `teamIds2` (Every; a team is
 //        not its own opponent).
-//   CA3  each team of `teams` plays min..max games (`mode`) against `teams2` in every
+//   CA3  each team of `teamIds` plays min..max games (`mode`) against `teamIds2` in every
 //        window of `window` consecutive slots (Slots) or of its own games (Games).
-//   CA4  the games of `teams` against `teams2` in `slots` number min..max (`mode`: Home,
-//        a home team of `teams` against an away team of `teams2`; Away, the other way
-//        round; Both, either), over `slots` as a whole (Global) or in each slot (Every).
-//   GA1  min..max of `meetings` are played in `slots`.
-//   BR1  each team of `teams` has at most `max` breaks (`mode`: Home, two home games in
-//        a row; Away, two away; Both, either) whose second game is in `slots`.
-//   BR2  the breaks (both kinds) of all `teams` whose second game is in `slots` number
+//   CA4  the games of `teamIds` against `teamIds2` in `slotIds` number min..max (`mode`: Home,
+//        a home team of `teamIds` against an away team of `teamIds2`; Away, the other way
+//        round; Both, either), over `slotIds` as a whole (Global) or in each slot (Every).
+//   GA1  min..max of `meetings` are played in `slotIds`.
+//   BR1  each team of `teamIds` has at most `max` breaks (`mode`: Home, two home games in
+//        a row; Away, two away; Both, either) whose second game is in `slotIds`.
+//   BR2  the breaks (both kinds) of all `teamIds` whose second game is in `slotIds` number
 //        at most `max`.
-//   FA2  for each pair of `teams`, at each slot of `slots`, the home games each has
+//   FA2  for each pair of `teamIds`, at each slot of `slotIds`, the home games each has
 //        played up to and including that slot differ by at most `max`.
-//   SE1  each pair of `teams` has at least `min` slots between consecutive meetings.
-//   SE2  each pair of `teams` that meets in one slot of a pairing of `slotPairs` also
+//   SE1  each pair of `teamIds` has at least `min` slots between consecutive meetings.
+//   SE2  each pair of `teamIds` that meets in one slot of a pairing of `slotPairs` also
 //        meets in the other.
 // "In a row" skips a resting team's empty slots: a break is two games in a row of the
 // team's own games, however many slots lie between them.
@@ -84,14 +84,16 @@ struct Constraint
     HomeAway mode = HomeAway::Both; // CA1 mode, CA2-CA4 mode1, BR1 mode2; FA2: Home
     Scope scope = Scope::Global;    // CA2 and CA4 mode2
     WindowUnit unit = WindowUnit::Slots; // CA3 mode2
-    std::vector<int> teams;          // T, or T1 for CA2-CA4
-    std::vector<int> teams2;         // T2 of CA2-CA4
-    std::vector<int> slots;          // S of CA1, CA2, CA4, GA1, BR1, BR2, FA2
+    std::vector<int> teamIds;        // T, or T1 for CA2-CA4
+    std::vector<int> teamIds2;       // T2 of CA2-CA4
+    std::vector<int> slotIds;        // S of CA1, CA2, CA4, GA1, BR1, BR2, FA2
     std::vector<Meeting> meetings;   // GA1's games, in the file's order, each once
     std::vector<SlotPair> slotPairs; // SE2's pairings, in the file's order
     int line = 0;   // the line of its element in the file it came from (0: none)
     int number = 0; // "constraint K": its 1-based place among the file's constraint
                     // elements in document order (constraints[K - 1])
+
+    friend bool operator==(const Constraint &, const Constraint &) = default;
 };
 
 // A named group of teams or slots, kept so that a file written back names the same groups.
@@ -99,14 +101,16 @@ struct Group
 {
     QString name;
     std::vector<int> members; // team or slot ids, sorted, each once
+
+    friend bool operator==(const Group &, const Group &) = default;
 };
 
 // The whole requirements of a league (a RobinX instance).
 struct Requirements
 {
     QString name;               // the instance's name (may be empty)
-    std::vector<QString> teams; // team names; a team's id is its index
-    std::vector<QString> slots; // slot names; a slot's id is its index
+    std::vector<QString> teamNames; // a team's id is its index
+    std::vector<QString> slotNames; // a slot's id is its index
     int roundRobins = 2;        // each pair meets once (1) or twice (2, once at each home)
     bool compact = true;        // C: every team plays in every slot (as many slots as
                                 // rounds); R (false): at most once a slot, may rest
@@ -116,8 +120,8 @@ struct Requirements
     std::vector<Group> slotGroups; // a group's id is its index
     std::vector<Constraint> constraints; // in document order: "constraint K" is [K - 1]
 
-    int teamCount() const { return int(teams.size()); }
-    int slotCount() const { return int(slots.size()); }
+    int teamCount() const { return int(teamNames.size()); }
+    int slotCount() const { return int(slotNames.size()); }
     // Rounds of one round robin: every team meets every other once in as many.
     int roundsPerRoundRobin() const
     {
@@ -134,6 +138,8 @@ struct Requirements
     // whether or not the schedule is compact.
     int phaseSlots() const { return roundsPerRoundRobin(); }
     bool phaseApplies() const { return phased && roundRobins == 2; }
+
+    friend bool operator==(const Requirements &, const Requirements &) = default;
 };
 
 // One game of a schedule.

@@ -27,7 +27,7 @@ public:
     // The largest public instances hold about 1300 constraints.
     static constexpr int kMaxConstraints = 200000;
     // The largest public instance is a quarter of a megabyte.
-    static constexpr qint64 kMaxFileBytes = qint64(64) << 20;
+    static constexpr qint64 kMaxFileBytes = qint64(32) << 20;
     // Weights and counts beyond these have no meaning for a league and could overflow
     // the sums.
     static constexpr int kMaxNumber = 1000000000;
