@@ -4,11 +4,11 @@
 
 namespace rotamond {
 
-ScheduleTable::ScheduleTable(int teams, int slots)
+ScheduleTable::ScheduleTable(int teams, int slotCount)
     : m_teams(teams)
-    , m_slots(slots)
-    , m_opponent(size_t(teams) * size_t(slots), -1)
-    , m_home(size_t(teams) * size_t(slots), 0)
+    , m_slots(slotCount)
+    , m_opponent(size_t(teams) * size_t(slotCount), -1)
+    , m_home(size_t(teams) * size_t(slotCount), 0)
 {}
 
 void ScheduleTable::clear()

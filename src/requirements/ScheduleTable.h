@@ -13,7 +13,7 @@ class ScheduleTable
 {
 public:
     ScheduleTable() = default;
-    ScheduleTable(int teams, int slots);
+    ScheduleTable(int teams, int slotCount);
 
     int teamCount() const { return m_teams; }
     int slotCount() const { return m_slots; }
