@@ -64,7 +64,7 @@ public:
     void openRoot(QStringView expected, const QString &what)
     {
         if (!nextChild())
-            fail(QStringLiteral("the file is empty"));
+            fail(QStringLiteral("the file holds no element"));
         if (m_xml.name() != expected)
             fail(QStringLiteral("not %1: the file starts with <%2>").arg(what, m_xml.name()));
     }
@@ -1059,6 +1059,8 @@ bool RobinxFile::readInstance(const QByteArray &bytes, Requirements &requirement
                                   .arg(kMaxFileBytes >> 20),
                               0});
     }
+    if (bytes.trimmed().isEmpty())
+        return refuse(error, {QStringLiteral("the file is empty"), 0});
     try {
         requirements = InstanceReader(bytes).read();
         return true;
@@ -1082,6 +1084,8 @@ bool RobinxFile::readSolution(const QByteArray &bytes, const Requirements &requi
                                   .arg(kMaxFileBytes >> 20),
                               0});
     }
+    if (bytes.trimmed().isEmpty())
+        return refuse(error, {QStringLiteral("the file is empty"), 0});
     try {
         schedule = SolutionReader(bytes, requirements).read();
         return true;
