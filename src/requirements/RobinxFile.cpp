@@ -504,7 +504,8 @@ private:
                 [&group](const Category &c) { return group == QLatin1StringView(c.element); });
             if (category == std::end(kCategories)) {
                 m_stream.fail(QStringLiteral("<%1> is not a group of constraints this program "
-                                             "knows")
+                                             "knows (constraints stand in groups such as "
+                                             "<CapacityConstraints>)")
                                   .arg(quoted(group)));
             }
             while (m_stream.nextChild())
