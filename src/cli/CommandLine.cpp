@@ -631,11 +631,10 @@ QByteArray scoreText(const Evaluation &evaluation)
                        .arg(evaluation.score.infeasibility)
                        .arg(evaluation.score.objective);
     for (const Violation &violation : evaluation.violations) {
-        const QString what = violation.number > 0
-                                 ? QStringLiteral("constraint %1 %2")
-                                       .arg(violation.number)
-                                       .arg(constraintTypeName(violation.type))
-                                 : QStringLiteral("phase rule");
+        const QString what = violation.number > 0 ? QStringLiteral("constraint %1 %2")
+                                                        .arg(violation.number)
+                                                        .arg(constraintTypeName(violation.type))
+                                                  : QStringLiteral("phase rule");
         text += QStringLiteral("%1 %2 deviation=%3 penalty=%4: %5\n")
                     .arg(what, violation.hard ? QStringLiteral("hard") : QStringLiteral("soft"))
                     .arg(violation.deviation)

@@ -75,20 +75,20 @@ struct SlotPair
 struct Constraint
 {
     ConstraintType type = ConstraintType::CA1;
-    bool hard = true;  // HARD: weighs in the infeasibility; SOFT: in the objective
-    int penalty = 1;   // the weight of each unit of deviation, >= 0
-    int min = 0;       // least count (CA1-CA4, GA1) or least gap in slots (SE1)
-    int max = 0;       // most count (CA1-CA4, GA1), breaks (BR1, BR2: the file's intp)
-                       // or home difference (FA2: the file's intp)
-    int window = 0;    // CA3: the window length (the file's intp), >= 1
+    bool hard = true;               // HARD: weighs in the infeasibility; SOFT: in the objective
+    int penalty = 1;                // the weight of each unit of deviation, >= 0
+    int min = 0;                    // least count (CA1-CA4, GA1) or least gap in slots (SE1)
+    int max = 0;                    // most count (CA1-CA4, GA1), breaks (BR1, BR2: the file's intp)
+                                    // or home difference (FA2: the file's intp)
+    int window = 0;                 // CA3: the window length (the file's intp), >= 1
     HomeAway mode = HomeAway::Both; // CA1 mode, CA2-CA4 mode1, BR1 mode2; FA2: Home
     Scope scope = Scope::Global;    // CA2 and CA4 mode2
     WindowUnit unit = WindowUnit::Slots; // CA3 mode2
-    std::vector<int> teamIds;        // T, or T1 for CA2-CA4
-    std::vector<int> teamIds2;       // T2 of CA2-CA4
-    std::vector<int> slotIds;        // S of CA1, CA2, CA4, GA1, BR1, BR2, FA2
-    std::vector<Meeting> meetings;   // GA1's games, in the file's order, each once
-    std::vector<SlotPair> slotPairs; // SE2's pairings, in the file's order
+    std::vector<int> teamIds;            // T, or T1 for CA2-CA4
+    std::vector<int> teamIds2;           // T2 of CA2-CA4
+    std::vector<int> slotIds;            // S of CA1, CA2, CA4, GA1, BR1, BR2, FA2
+    std::vector<Meeting> meetings;       // GA1's games, in the file's order, each once
+    std::vector<SlotPair> slotPairs;     // SE2's pairings, in the file's order
     int line = 0;   // the line of its element in the file it came from (0: none)
     int number = 0; // "constraint K": its 1-based place among the file's constraint
                     // elements in document order (constraints[K - 1])
@@ -108,16 +108,16 @@ struct Group
 // The whole requirements of a league (a RobinX instance).
 struct Requirements
 {
-    QString name;               // the instance's name (may be empty)
-    std::vector<QString> teamNames; // a team's id is its index
-    std::vector<QString> slotNames; // a slot's id is its index
-    int roundRobins = 2;        // each pair meets once (1) or twice (2, once at each home)
-    bool compact = true;        // C: every team plays in every slot (as many slots as
-                                // rounds); R (false): at most once a slot, may rest
-    bool phased = false;        // P: with two round robins, each pair meets once in the
-                                // first phaseSlots() slots
-    std::vector<Group> teamGroups; // a group's id is its index
-    std::vector<Group> slotGroups; // a group's id is its index
+    QString name;                        // the instance's name (may be empty)
+    std::vector<QString> teamNames;      // a team's id is its index
+    std::vector<QString> slotNames;      // a slot's id is its index
+    int roundRobins = 2;                 // each pair meets once (1) or twice (2, once at each home)
+    bool compact = true;                 // C: every team plays in every slot (as many slots as
+                                         // rounds); R (false): at most once a slot, may rest
+    bool phased = false;                 // P: with two round robins, each pair meets once in the
+                                         // first phaseSlots() slots
+    std::vector<Group> teamGroups;       // a group's id is its index
+    std::vector<Group> slotGroups;       // a group's id is its index
     std::vector<Constraint> constraints; // in document order: "constraint K" is [K - 1]
 
     int teamCount() const { return int(teamNames.size()); }

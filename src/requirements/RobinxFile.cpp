@@ -23,8 +23,10 @@ struct Category
     const char *prefix;
     const char *element;
 };
-constexpr Category kCategories[] = {{"CA", "CapacityConstraints"}, {"GA", "GameConstraints"},
-                                    {"BR", "BreakConstraints"},    {"FA", "FairnessConstraints"},
+constexpr Category kCategories[] = {{"CA", "CapacityConstraints"},
+                                    {"GA", "GameConstraints"},
+                                    {"BR", "BreakConstraints"},
+                                    {"FA", "FairnessConstraints"},
                                     {"SE", "SeparationConstraints"}};
 
 // Raised inside a reader and caught at its top: the first problem ends the reading.
@@ -154,18 +156,20 @@ private:
     int m_depth = 0;
 };
 
-// A whole number of at most nine digits, so that it fits every sum made of it.
+// A whole number written with digits alone, up to RobinxFile::kMaxNumber.
 std::optional<int> parseNumber(QStringView text)
 {
-    if (text.isEmpty() || text.size() > 9)
+    if (text.isEmpty() || text.size() > 10)
         return std::nullopt;
-    int value = 0;
+    qint64 value = 0;
     for (const QChar ch : text) {
         if (ch < u'0' || ch > u'9')
             return std::nullopt;
         value = value * 10 + (ch.unicode() - u'0');
     }
-    return value;
+    if (value > RobinxFile::kMaxNumber)
+        return std::nullopt;
+    return int(value);
 }
 
 // Shortens what a message quotes from the file.
@@ -197,7 +201,7 @@ public:
     {
         const QStringView text = required(name);
         const std::optional<int> value = parseNumber(text);
-        if (!value || *value > RobinxFile::kMaxNumber) {
+        if (!value) {
             m_stream.fail(QStringLiteral("%1 %2=\"%3\" is not a whole number from 0 to %4")
                               .arg(m_element, QLatin1StringView(name), quoted(text))
                               .arg(RobinxFile::kMaxNumber));
@@ -222,23 +226,24 @@ public:
             known << QString::fromLatin1(word);
             ++index;
         }
-        m_stream.fail(QStringLiteral("%1 %2=\"%3\" is a mode this program does not know "
-                                     "(it knows %4)")
-                          .arg(m_element, QLatin1StringView(name), quoted(text),
-                               known.join(u", ")));
+        m_stream.fail(
+            QStringLiteral("%1 %2=\"%3\" is a mode this program does not know "
+                           "(it knows %4)")
+                .arg(m_element, QLatin1StringView(name), quoted(text), known.join(u", ")));
     }
 
-    HomeAway homeAway(const char *name) const
-    {
-        return HomeAway(choice(name, {"H", "A", "HA"}));
-    }
+    HomeAway homeAway(const char *name) const { return HomeAway(choice(name, {"H", "A", "HA"})); }
 
     // A list of ids "3;0;7;" below `limit` (a cap: the count is checked once known),
-    // sorted, each once. An absent attribute is an empty list. The ids are gathered in a
-    // mask, so a list that repeats an id a million times costs no more than the cap.
+    // sorted, each once. An absent attribute is an empty list. Repeats are dropped as
+    // the list grows, so a list that names an id a million times holds a few thousand.
     std::vector<int> ids(const char *name, int limit) const
     {
-        std::vector<bool> present(size_t(limit), false);
+        std::vector<int> ids;
+        const auto fold = [&ids] {
+            std::sort(ids.begin(), ids.end());
+            ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        };
         forEachItem(name, [&](QStringView item) {
             const std::optional<int> id = parseNumber(item);
             if (!id || *id >= limit) {
@@ -246,13 +251,11 @@ public:
                                   .arg(m_element, QLatin1StringView(name), quoted(item))
                                   .arg(limit - 1));
             }
-            present[size_t(*id)] = true;
+            ids.push_back(*id);
+            if (ids.size() > 2 * size_t(limit))
+                fold();
         });
-        std::vector<int> ids;
-        for (int id = 0; id < limit; ++id) {
-            if (present[size_t(id)])
-                ids.push_back(id);
-        }
+        fold();
         return ids;
     }
 
@@ -389,8 +392,8 @@ private:
                 } else if (name == u"compactness") {
                     const QString text = m_stream.text();
                     if (text != u"C" && text != u"R") {
-                        m_stream.fail(QStringLiteral("compactness \"%1\" is not C or R")
-                                          .arg(quoted(text)));
+                        m_stream.fail(
+                            QStringLiteral("compactness \"%1\" is not C or R").arg(quoted(text)));
                     }
                     m_requirements.compact = text == u"C";
                     sawCompactness = true;
@@ -584,19 +587,25 @@ private:
             break;
         case ConstraintType::GA1: {
             bounds();
-            std::vector<bool> listed;
-            for (const auto &[home, away] : a.pairs("meetings", RobinxFile::kMaxTeams, RobinxFile::kMaxTeams * RobinxFile::kMaxTeams)) {
+            // Each listed game counts once, however often it is listed: the first listing
+            // of each is kept, in the file's order.
+            const std::vector<std::pair<int, int>> listed = a.pairs(
+                "meetings", RobinxFile::kMaxTeams, RobinxFile::kMaxTeams * RobinxFile::kMaxTeams);
+            std::vector<size_t> order(listed.size());
+            for (size_t i = 0; i < order.size(); ++i)
+                order[i] = i;
+            std::stable_sort(order.begin(), order.end(),
+                             [&listed](size_t x, size_t y) { return listed[x] < listed[y]; });
+            std::vector<bool> keep(listed.size(), false);
+            for (size_t i = 0; i < order.size(); ++i)
+                keep[order[i]] = i == 0 || listed[order[i]] != listed[order[i - 1]];
+            for (size_t i = 0; i < listed.size(); ++i) {
+                const auto &[home, away] = listed[i];
                 if (home == away)
                     m_stream.fail(QStringLiteral("GA1 meetings: a team cannot meet itself (%1,%1)")
                                       .arg(home));
-                // Each listed game counts once, however often it is listed.
-                if (listed.empty())
-                    listed.assign(size_t(RobinxFile::kMaxTeams) * RobinxFile::kMaxTeams, false);
-                const size_t key = size_t(home) * RobinxFile::kMaxTeams + size_t(away);
-                if (!listed[key]) {
-                    listed[key] = true;
+                if (keep[i])
                     c.meetings.push_back({home, away});
-                }
             }
             slotSet();
             break;
@@ -633,7 +642,8 @@ private:
             teams("teams", "teamGroups", c.teamIds, pending.teamGroups);
             break;
         case ConstraintType::SE2:
-            for (const auto &[first, second] : a.pairs("slotPairs", RobinxFile::kMaxSlots, RobinxFile::kMaxSlots))
+            for (const auto &[first, second] :
+                 a.pairs("slotPairs", RobinxFile::kMaxSlots, RobinxFile::kMaxSlots))
                 c.slotPairs.push_back({first, second});
             teams("teams", "teamGroups", c.teamIds, pending.teamGroups);
             break;
@@ -646,10 +656,9 @@ private:
     static std::vector<PendingResource> numbered(std::vector<PendingResource> items,
                                                  const char *what)
     {
-        std::stable_sort(items.begin(), items.end(),
-                         [](const PendingResource &a, const PendingResource &b) {
-                             return a.id < b.id;
-                         });
+        std::stable_sort(
+            items.begin(), items.end(),
+            [](const PendingResource &a, const PendingResource &b) { return a.id < b.id; });
         for (size_t i = 0; i < items.size(); ++i) {
             if (items[i].id != int(i)) {
                 const bool repeated = i > 0 && items[i - 1].id == items[i].id;
@@ -864,20 +873,18 @@ private:
             for (const int id : {game.home, game.away}) {
                 unsigned char &busy = m_busy[size_t(id) * size_t(m_slots) + size_t(game.slot)];
                 if (busy) {
-                    m_stream.fail(QStringLiteral("%1 plays twice in slot %2")
-                                      .arg(team(id))
-                                      .arg(game.slot));
+                    m_stream.fail(
+                        QStringLiteral("%1 plays twice in slot %2").arg(team(id)).arg(game.slot));
                 }
                 busy = 1;
             }
             unsigned char &played = m_played[meetingKey(game.home, game.away)];
             if (played) {
-                m_stream.fail(
-                    m_requirements.roundRobins == 1
-                        ? QStringLiteral("%1 and %2 meet a second time: they meet once")
-                              .arg(team(game.home), team(game.away))
-                        : QStringLiteral("%1 plays at home against %2 a second time")
-                              .arg(team(game.home), team(game.away)));
+                m_stream.fail(m_requirements.roundRobins == 1
+                                  ? QStringLiteral("%1 and %2 meet a second time: they meet once")
+                                        .arg(team(game.home), team(game.away))
+                                  : QStringLiteral("%1 plays at home against %2 a second time")
+                                        .arg(team(game.home), team(game.away)));
             }
             played = 1;
             m_schedule.push_back(game);
@@ -956,7 +963,9 @@ void writeConstraint(QXmlStreamWriter &xml, const Constraint &c)
     const auto attribute = [&xml](const char *name, const QString &value) {
         xml.writeAttribute(QLatin1StringView(name), value);
     };
-    const auto number = [&](const char *name, int value) { attribute(name, QString::number(value)); };
+    const auto number = [&](const char *name, int value) {
+        attribute(name, QString::number(value));
+    };
     const auto word = [&](const char *name, const char *value) {
         attribute(name, QString::fromLatin1(value));
     };
@@ -1056,9 +1065,10 @@ std::vector<std::vector<int>> membership(const std::vector<Group> &groups, int m
 bool RobinxFile::readInstance(const QByteArray &bytes, Requirements &requirements, Error *error)
 {
     if (bytes.size() > kMaxFileBytes) {
-        return refuse(error, {QStringLiteral("more than %1 MB: not a requirements file")
-                                  .arg(kMaxFileBytes >> 20),
-                              0});
+        return refuse(
+            error,
+            {QStringLiteral("more than %1 MB: not a requirements file").arg(kMaxFileBytes >> 20),
+             0});
     }
     if (bytes.trimmed().isEmpty())
         return refuse(error, {QStringLiteral("the file is empty"), 0});

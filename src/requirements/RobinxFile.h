@@ -28,9 +28,10 @@ public:
     static constexpr int kMaxConstraints = 200000;
     // The largest public instance is a quarter of a megabyte.
     static constexpr qint64 kMaxFileBytes = qint64(32) << 20;
-    // Weights and counts beyond these have no meaning for a league and could overflow
-    // the sums.
-    static constexpr int kMaxNumber = 1000000000;
+    // Every number: a weight, a bound, an id. No count in a league of the largest size
+    // comes near it (a double round robin of 1000 teams has a million games), and the
+    // weighted sums of numbers this size stay far inside 64 bits.
+    static constexpr int kMaxNumber = 1000000;
 
     struct Error
     {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 namespace rotamond {
 
@@ -16,6 +17,21 @@ struct ScheduleEvaluator::Prepared
 };
 
 namespace {
+
+// The sums saturate: a file within the reader's caps can still ask for weights times
+// deviations beyond 64 bits (a thousand teams, every window, the largest weight), and
+// such a schedule is simply as bad as can be said.
+constexpr qint64 kMostPenalty = std::numeric_limits<qint64>::max();
+
+qint64 weighed(qint64 deviation, int penalty)
+{
+    return penalty > 0 && deviation > kMostPenalty / penalty ? kMostPenalty : deviation * penalty;
+}
+
+void addTo(qint64 &total, qint64 amount)
+{
+    total = total > kMostPenalty - amount ? kMostPenalty : total + amount;
+}
 
 qint64 outside(qint64 count, int min, int max)
 {
@@ -137,8 +153,8 @@ Score ScheduleEvaluator::score(const ScheduleTable &table) const
         const Constraint &constraint = constraints[i];
         if (constraint.penalty == 0)
             continue;
-        const qint64 weighted = measure(int(i), table, nullptr) * constraint.penalty;
-        (constraint.hard ? score.infeasibility : score.objective) += weighted;
+        addTo(constraint.hard ? score.infeasibility : score.objective,
+              weighed(measure(int(i), table, nullptr), constraint.penalty));
     }
     return score;
 }
@@ -199,10 +215,10 @@ Evaluation ScheduleEvaluator::evaluate(const ScheduleTable &table) const
         violation.type = constraint.type;
         violation.hard = constraint.hard;
         violation.deviation = deviation;
-        violation.penalty = deviation * constraint.penalty;
+        violation.penalty = weighed(deviation, constraint.penalty);
         violation.why = why;
-        (constraint.hard ? evaluation.score.infeasibility : evaluation.score.objective) +=
-            violation.penalty;
+        addTo(constraint.hard ? evaluation.score.infeasibility : evaluation.score.objective,
+              violation.penalty);
         evaluation.violations.push_back(violation);
     }
     return evaluation;
@@ -482,11 +498,12 @@ qint64 ScheduleEvaluator::measure(int index, const ScheduleTable &table, QString
                 const qint64 off = std::max(0, worst - c.max);
                 deviation += off;
                 if (off && why) {
-                    cases.add(QStringLiteral("%1 and %2: %3 home games apart after %4 (at most %5).")
-                                  .arg(words.team(c.teamIds[i]), words.team(c.teamIds[j]))
-                                  .arg(worst)
-                                  .arg(words.slot(worstSlot))
-                                  .arg(c.max));
+                    cases.add(
+                        QStringLiteral("%1 and %2: %3 home games apart after %4 (at most %5).")
+                            .arg(words.team(c.teamIds[i]), words.team(c.teamIds[j]))
+                            .arg(worst)
+                            .arg(words.slot(worstSlot))
+                            .arg(c.max));
                 }
             }
         }
@@ -511,8 +528,8 @@ qint64 ScheduleEvaluator::measure(int index, const ScheduleTable &table, QString
                 if (off && why) {
                     cases.add(QStringLiteral("%1 and %2 meet in %3 and %4, %5 slots apart (at "
                                              "least %6).")
-                                  .arg(words.team(team), words.team(opponent),
-                                       words.slot(previous), words.slot(slot))
+                                  .arg(words.team(team), words.team(opponent), words.slot(previous),
+                                       words.slot(slot))
                                   .arg(between)
                                   .arg(c.min));
                 }
@@ -536,8 +553,8 @@ qint64 ScheduleEvaluator::measure(int index, const ScheduleTable &table, QString
                     ++deviation;
                     if (why) {
                         cases.add(QStringLiteral("%1 and %2 meet in %3 but not in %4.")
-                                      .arg(words.team(team), words.team(opponent),
-                                           words.slot(met), words.slot(other)));
+                                      .arg(words.team(team), words.team(opponent), words.slot(met),
+                                           words.slot(other)));
                     }
                 }
             }

@@ -27,10 +27,10 @@ struct Violation
     int number = 0; // the constraint's number (constraint K); 0 for the phase rule of a
                     // phased league (each pair meets once in the first phaseSlots() slots)
     ConstraintType type = ConstraintType::CA1; // not meaningful when number is 0
-    bool hard = true;    // the phase rule is always hard
-    qint64 deviation = 0; // how far the schedule is from meeting it
-    qint64 penalty = 0;   // deviation times the constraint's weight
-    QString why;          // a plain sentence: what is wrong, with the first cases named
+    bool hard = true;                          // the phase rule is always hard
+    qint64 deviation = 0;                      // how far the schedule is from meeting it
+    qint64 penalty = 0;                        // deviation times the constraint's weight
+    QString why; // a plain sentence: what is wrong, with the first cases named
 };
 
 struct Evaluation

@@ -846,8 +846,8 @@ private slots:
             for (int i = 0; i < int(std::size(games)); ++i) {
                 const QList<QByteArray> g = games[i].split(',');
                 if (i != skip)
-                    text += "<ScheduledMatch home=\"" + g[0] + "\" away=\"" + g[1] + "\" slot=\"" +
-                            g[2] + "\"/>\n";
+                    text += "<ScheduledMatch home=\"" + g[0] + "\" away=\"" + g[1] + "\" slot=\""
+                            + g[2] + "\"/>\n";
             }
             return text + extra + "</Games>\n</Solution>\n";
         };
@@ -870,16 +870,15 @@ private slots:
             << int(kExitUsage) << QByteArray()
             << QStringLiteral("1 of the 12 games are missing, among them Lions (team 0) at home "
                               "against team 3");
-        QTest::newRow("no requirements") << QStringLiteral("--score SOL") << solution(-1, "")
-                                         << int(kExitUsage) << QByteArray()
-                                         << QStringLiteral("--score needs --requirements");
-        QTest::newRow("no schedule") << QStringLiteral("--requirements REQ") << solution(-1, "")
-                                     << int(kExitUsage) << QByteArray()
-                                     << QStringLiteral("--requirements needs --score");
-        QTest::newRow("with --teams")
-            << QStringLiteral("--requirements REQ --score SOL --teams 4") << solution(-1, "")
-            << int(kExitUsage) << QByteArray()
-            << QStringLiteral("--teams cannot be combined with --score");
+        QTest::newRow("no requirements")
+            << QStringLiteral("--score SOL") << solution(-1, "") << int(kExitUsage) << QByteArray()
+            << QStringLiteral("--score needs --requirements");
+        QTest::newRow("no schedule")
+            << QStringLiteral("--requirements REQ") << solution(-1, "") << int(kExitUsage)
+            << QByteArray() << QStringLiteral("--requirements needs --score");
+        QTest::newRow("with --teams") << QStringLiteral("--requirements REQ --score SOL --teams 4")
+                                      << solution(-1, "") << int(kExitUsage) << QByteArray()
+                                      << QStringLiteral("--teams cannot be combined with --score");
         QTest::newRow("with --format")
             << QStringLiteral("--requirements REQ --score SOL --format html") << solution(-1, "")
             << int(kExitUsage) << QByteArray()
@@ -910,7 +909,8 @@ private slots:
                   "<team id=\"0\" name=\"Lions\"/><team id=\"1\"/><team id=\"2\"/><team id=\"3\"/>"
                   "</Teams><Slots><slot id=\"0\"/><slot id=\"1\"/><slot id=\"2\"/><slot id=\"3\"/>"
                   "<slot id=\"4\"/><slot id=\"5\"/></Slots></Resources><Constraints>"
-                  "<CapacityConstraints>\n<CA1 min=\"0\" max=\"1\" mode=\"H\" teams=\"0\" slots=\"0;1;2\" penalty=\"3\" "
+                  "<CapacityConstraints>\n<CA1 min=\"0\" max=\"1\" mode=\"H\" teams=\"0\" "
+                  "slots=\"0;1;2\" penalty=\"3\" "
                   "type=\"HARD\"/>\n</CapacityConstraints><BreakConstraints>\n"
                   "<BR1 intp=\"0\" mode1=\"LEQ\" mode2=\"HA\" teams=\"0\" slots=\"0;1;2;3;4;5\" "
                   "penalty=\"2\" type=\"SOFT\"/>\n</BreakConstraints></Constraints></Instance>\n");

@@ -19,17 +19,17 @@ QByteArray instance(const QByteArray &constraints, int teams = 4, int slotCount 
                                                "<compactness>C</compactness>",
                     const QByteArray &resources = {})
 {
-    QByteArray text = "<?xml version=\"1.0\"?>\n<Instance><Structure><Format>" + format +
-                      "</Format></Structure>\n<Resources>" + resources + "<Teams>\n";
+    QByteArray text = "<?xml version=\"1.0\"?>\n<Instance><Structure><Format>" + format
+                      + "</Format></Structure>\n<Resources>" + resources + "<Teams>\n";
     for (int t = 0; t < teams; ++t)
-        text += "<team id=\"" + QByteArray::number(t) + "\" name=\"T" + QByteArray::number(t) +
-                "\"/>\n";
+        text += "<team id=\"" + QByteArray::number(t) + "\" name=\"T" + QByteArray::number(t)
+                + "\"/>\n";
     text += "</Teams><Slots>\n";
     for (int s = 0; s < slotCount; ++s)
-        text += "<slot id=\"" + QByteArray::number(s) + "\" name=\"S" + QByteArray::number(s) +
-                "\"/>\n";
-    text += "</Slots></Resources><Constraints><CapacityConstraints>\n" + constraints +
-            "</CapacityConstraints></Constraints></Instance>\n";
+        text += "<slot id=\"" + QByteArray::number(s) + "\" name=\"S" + QByteArray::number(s)
+                + "\"/>\n";
+    text += "</Slots></Resources><Constraints><CapacityConstraints>\n" + constraints
+            + "</CapacityConstraints></Constraints></Instance>\n";
     return text;
 }
 
@@ -43,8 +43,8 @@ QByteArray solution(const Schedule &games)
 {
     QByteArray text = "<Solution><MetaData/><Games>\n";
     for (const Game &g : games) {
-        text += "<ScheduledMatch home=\"" + QByteArray::number(g.home) + "\" away=\"" +
-                QByteArray::number(g.away) + "\" slot=\"" + QByteArray::number(g.slot) + "\"/>\n";
+        text += "<ScheduledMatch home=\"" + QByteArray::number(g.home) + "\" away=\""
+                + QByteArray::number(g.away) + "\" slot=\"" + QByteArray::number(g.slot) + "\"/>\n";
     }
     return text + "</Games></Solution>\n";
 }
@@ -91,28 +91,32 @@ private slots:
         row("empty", "", "the file is empty", 0);
         row("not XML", "hello", "not well-formed XML");
         row("cut short", instance(kCa1).left(300), "the file ends too early");
-        row("a solution", solution(kFourTeams), "not a RobinX instance: the file starts with <Solution>");
+        row("a solution", solution(kFourTeams),
+            "not a RobinX instance: the file starts with <Solution>");
         row("more after the end", instance(kCa1) + "<Instance/>", "not well-formed XML");
         row("entity expansion",
             "<?xml version=\"1.0\"?><!DOCTYPE Instance [<!ENTITY a \"aaaaaaaaaa\">"
-            "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;\">]>"
+            "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c "
+            "\"&b;&b;&b;&b;&b;&b;&b;&b;\">]>"
             "<Instance><MetaData><InstanceName>&c;</InstanceName></MetaData></Instance>",
             "a document type declaration is not allowed", 1);
         row("external entity",
             "<?xml version=\"1.0\"?><!DOCTYPE Instance [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>"
             "<Instance><MetaData><InstanceName>&e;</InstanceName></MetaData></Instance>",
             "a document type declaration is not allowed", 1);
-        row("undeclared entity", "<Instance><MetaData><InstanceName>&e;</InstanceName></MetaData></Instance>",
+        row("undeclared entity",
+            "<Instance><MetaData><InstanceName>&e;</InstanceName></MetaData></Instance>",
             "not well-formed XML");
         row("deep nesting",
-            "<Instance><MetaData>" + QByteArray("<a>").repeated(100000) + QByteArray("</a>").repeated(100000) +
-                "</MetaData></Instance>",
+            "<Instance><MetaData>" + QByteArray("<a>").repeated(100000)
+                + QByteArray("</a>").repeated(100000) + "</MetaData></Instance>",
             "elements nested more than 32 deep");
         row("a thousand and one teams", instance(kCa1, RobinxFile::kMaxTeams + 1, 6),
             "more than 1000 of <team>");
-        row("beyond the size cap", QByteArray(RobinxFile::kMaxFileBytes + 1, ' '), "more than 32 MB", 0);
+        row("beyond the size cap", QByteArray(RobinxFile::kMaxFileBytes + 1, ' '),
+            "more than 32 MB", 0);
         row("huge number", instance(kCa1).replace("max=\"1\"", "max=\"99999999999999999999\""),
-            "CA1 max=\"99999999999999999999\" is not a whole number from 0 to 1000000000", at);
+            "CA1 max=\"99999999999999999999\" is not a whole number from 0 to 1000000", at);
         row("negative number", instance(kCa1).replace("penalty=\"1\"", "penalty=\"-1\""),
             "is not a whole number", at);
         row("team out of range", instance(kCa1).replace("teams=\"0\"", "teams=\"1;4\""),
@@ -129,20 +133,25 @@ private slots:
             "the team id 1 is used twice", 6);
         row("team ids with a gap", instance(kCa1).replace("<team id=\"2\"", "<team id=\"7\""),
             "the team ids skip 2");
-        row("unknown type", instance(kCa1 + "<CA5 min=\"0\" max=\"1\" penalty=\"1\" type=\"HARD\"/>\n"),
+        row("unknown type",
+            instance(kCa1 + "<CA5 min=\"0\" max=\"1\" penalty=\"1\" type=\"HARD\"/>\n"),
             "the constraint type CA5 is one this program does not know", at + 1);
         row("unknown group", instance(kCa1).replace("CapacityConstraints", "TravelConstraints"),
             "<TravelConstraints> is not a group of constraints", at - 1);
         row("unknown mode",
-            instance("<CA2 min=\"0\" max=\"1\" mode1=\"H\" mode2=\"SOMETIMES\" teams1=\"0\" teams2=\"1\" "
+            instance("<CA2 min=\"0\" max=\"1\" mode1=\"H\" mode2=\"SOMETIMES\" teams1=\"0\" "
+                     "teams2=\"1\" "
                      "slots=\"0\" penalty=\"1\" type=\"SOFT\"/>\n"),
-            "CA2 mode2=\"SOMETIMES\" is a mode this program does not know (it knows GLOBAL, EVERY)", at);
+            "CA2 mode2=\"SOMETIMES\" is a mode this program does not know (it knows GLOBAL, EVERY)",
+            at);
         row("home breaks of a set",
-            instance("<BR2 intp=\"0\" homeMode=\"H\" mode2=\"LEQ\" teams=\"0\" slots=\"0\" penalty=\"1\" "
+            instance("<BR2 intp=\"0\" homeMode=\"H\" mode2=\"LEQ\" teams=\"0\" slots=\"0\" "
+                     "penalty=\"1\" "
                      "type=\"SOFT\"/>\n"),
             "BR2 homeMode=\"H\" is a mode this program does not know (it knows HA)", at);
         row("separation in games",
-            instance("<SE1 min=\"2\" mode1=\"GAMES\" teams=\"0;1\" penalty=\"1\" type=\"SOFT\"/>\n"),
+            instance(
+                "<SE1 min=\"2\" mode1=\"GAMES\" teams=\"0;1\" penalty=\"1\" type=\"SOFT\"/>\n"),
             "SE1 mode1=\"GAMES\" is a mode", at);
         row("neither hard nor soft", instance(kCa1).replace("HARD", "FIRM"),
             "CA1 type=\"FIRM\" is a mode this program does not know (it knows SOFT, HARD)", at);
@@ -150,31 +159,45 @@ private slots:
         row("min above max", instance(kCa1).replace("min=\"0\"", "min=\"2\""),
             "CA1 min=\"2\" is above max=\"1\"", at);
         row("a team meets itself",
-            instance("<GA1 min=\"0\" max=\"1\" meetings=\"1,1;\" slots=\"0\" penalty=\"1\" type=\"SOFT\"/>\n"),
+            instance("<GA1 min=\"0\" max=\"1\" meetings=\"1,1;\" slots=\"0\" penalty=\"1\" "
+                     "type=\"SOFT\"/>\n"),
             "a team cannot meet itself", at);
         row("a window longer than the season",
             instance("<CA3 intp=\"7\" min=\"0\" max=\"1\" mode1=\"H\" mode2=\"SLOTS\" teams1=\"0\" "
                      "teams2=\"1\" penalty=\"1\" type=\"SOFT\"/>\n"),
             "a window longer than the 6 slots", at);
-        row("undeclared group", instance(kCa1).replace("<team id=\"1\"", "<team teamGroups=\"0\" id=\"1\""),
+        row("undeclared group",
+            instance(kCa1).replace("<team id=\"1\"", "<team teamGroups=\"0\" id=\"1\""),
             "the team group 0 is not declared", 5);
-        row("three round robins", instance(kCa1, 4, 6, "<numberRoundRobin>3</numberRoundRobin><compactness>C</compactness>"),
+        row("three round robins",
+            instance(kCa1, 4, 6,
+                     "<numberRoundRobin>3</numberRoundRobin><compactness>C</compactness>"),
             "this program schedules 1 or 2 round robins");
         row("unknown game mode",
-            instance(kCa1, 4, 6, "<numberRoundRobin>2</numberRoundRobin><compactness>C</compactness><gameMode>M</gameMode>"),
+            instance(kCa1, 4, 6,
+                     "<numberRoundRobin>2</numberRoundRobin><compactness>C</"
+                     "compactness><gameMode>M</gameMode>"),
             "gameMode \"M\" is a mode this program does not know");
-        row("compact with odd teams", instance(kCa1, 5, 10), "a compact schedule (C) needs an even number of teams", 0);
-        row("compact with spare slots", instance(kCa1, 4, 7), "a compact schedule (C) of 4 teams has 6 slots, not 7", 0);
+        row("compact with odd teams", instance(kCa1, 5, 10),
+            "a compact schedule (C) needs an even number of teams", 0);
+        row("compact with spare slots", instance(kCa1, 4, 7),
+            "a compact schedule (C) of 4 teams has 6 slots, not 7", 0);
         row("relaxed with too few slots",
-            instance(kCa1, 5, 9, "<numberRoundRobin>2</numberRoundRobin><compactness>R</compactness>"),
+            instance(kCa1, 5, 9,
+                     "<numberRoundRobin>2</numberRoundRobin><compactness>R</compactness>"),
             "9 slots cannot hold the 10 rounds of 5 teams", 0);
-        row("two leagues", instance(kCa1, 4, 6, "<numberRoundRobin>2</numberRoundRobin><compactness>C</compactness>",
-                                    "<Leagues><league id=\"0\"/><league id=\"1\"/></Leagues>"),
+        row("two leagues",
+            instance(kCa1, 4, 6,
+                     "<numberRoundRobin>2</numberRoundRobin><compactness>C</compactness>",
+                     "<Leagues><league id=\"0\"/><league id=\"1\"/></Leagues>"),
             "a second league");
         row("travel objective",
-            QByteArray(instance(kCa1)).replace("<Resources>", "<ObjectiveFunction><Objective>TRAVEL</Objective></ObjectiveFunction><Resources>"),
+            QByteArray(instance(kCa1))
+                .replace("<Resources>", "<ObjectiveFunction><Objective>TRAVEL</Objective></"
+                                        "ObjectiveFunction><Resources>"),
             "the objective \"TRAVEL\" is one this program does not know");
-        row("no format", "<Instance><Resources/></Instance>", "the file has no <Structure><Format>", 0);
+        row("no format", "<Instance><Resources/></Instance>", "the file has no <Structure><Format>",
+            0);
     }
 
     void refusedInstances()
@@ -199,7 +222,8 @@ private slots:
     void repeatedIdsFoldOnce()
     {
         const QByteArray many = QByteArray("3;1;").repeated(2 << 20);
-        const Requirements r = read(instance(QByteArray(kCa1).replace("slots=\"1\"", "slots=\"" + many + "\"")));
+        const Requirements r = read(
+            instance(QByteArray(kCa1).replace("slots=\"1\"", "slots=\"" + many + "\"")));
         QCOMPARE(r.constraints.size(), size_t(1));
         QCOMPARE(r.constraints[0].slotIds, (std::vector<int>{1, 3}));
     }
@@ -213,10 +237,13 @@ private slots:
             "</TeamGroups><SlotGroups><slotGroup id=\"0\" name=\"Autumn\"/></SlotGroups>";
         QByteArray bytes = instance(
             "<CA1 min=\"0\" max=\"1\" mode=\"H\" teams=\"3\" teamGroups=\"0\" slots=\"5\" "
-            "slotGroups=\"0\" penalty=\"2\" type=\"SOFT\"/>\n</CapacityConstraints><BreakConstraints>\n"
-            "<BR1 intp=\"1\" mode1=\"LEQ\" mode2=\"A\" teamGroups=\"1\" slots=\"0\" penalty=\"1\" type=\"HARD\"/>\n"
+            "slotGroups=\"0\" penalty=\"2\" "
+            "type=\"SOFT\"/>\n</CapacityConstraints><BreakConstraints>\n"
+            "<BR1 intp=\"1\" mode1=\"LEQ\" mode2=\"A\" teamGroups=\"1\" slots=\"0\" penalty=\"1\" "
+            "type=\"HARD\"/>\n"
             "</BreakConstraints><CapacityConstraints>\n"
-            "<CA4 min=\"0\" max=\"1\" mode1=\"HA\" mode2=\"EVERY\" teams1=\"0;1\" teams2=\"2\" slots=\"2\" "
+            "<CA4 min=\"0\" max=\"1\" mode1=\"HA\" mode2=\"EVERY\" teams1=\"0;1\" teams2=\"2\" "
+            "slots=\"2\" "
             "penalty=\"1\" type=\"SOFT\"/>\n",
             4, 6, "<numberRoundRobin>2</numberRoundRobin><compactness>C</compactness>", resources);
         bytes.replace("<team id=\"0\"", "<team teamGroups=\"0\" id=\"0\"")
@@ -252,7 +279,8 @@ private slots:
         QTest::addColumn<QString>("path"); // empty: the drawn league
         QTest::newRow("drawn") << QString();
         const QDir dir(QStringLiteral(ROTAMOND_ROBINX_DIR "/itc2021/instances"));
-        for (const char *name : {"ITC2021_Test4.xml", "ITC2021_Late_14.xml", "ITC2021_Middle_2.xml"}) {
+        for (const char *name :
+             {"ITC2021_Test4.xml", "ITC2021_Late_14.xml", "ITC2021_Middle_2.xml"}) {
             if (dir.exists(QString::fromLatin1(name)))
                 QTest::newRow(name) << dir.filePath(QString::fromLatin1(name));
         }
@@ -267,20 +295,23 @@ private slots:
             original = cases::league(6, 2, false, true, 12);
             original.name = QStringLiteral("Rovers & United <shared> \"ground\"");
             original.teamNames[2] = QStringLiteral("Léon's 'Ålesund' & Co");
-            original.teamGroups = {{QStringLiteral("North"), {0, 2, 5}}, {QStringLiteral("Empty"), {}}};
+            original.teamGroups = {{QStringLiteral("North"), {0, 2, 5}},
+                                   {QStringLiteral("Empty"), {}}};
             original.slotGroups = {{QStringLiteral("Winter"), {3, 4}}};
             for (const ConstraintType type :
-                 {ConstraintType::CA3, ConstraintType::BR1, ConstraintType::CA1, ConstraintType::CA2,
-                  ConstraintType::SE2, ConstraintType::CA4, ConstraintType::GA1, ConstraintType::BR2,
-                  ConstraintType::FA2, ConstraintType::SE1, ConstraintType::CA3}) {
-                original.constraints.push_back(cases::drawnConstraint(
-                    type, HomeAway(dice.below(3)), Scope(dice.below(2)), WindowUnit(dice.below(2)),
-                    original, dice));
+                 {ConstraintType::CA3, ConstraintType::BR1, ConstraintType::CA1,
+                  ConstraintType::CA2, ConstraintType::SE2, ConstraintType::CA4,
+                  ConstraintType::GA1, ConstraintType::BR2, ConstraintType::FA2,
+                  ConstraintType::SE1, ConstraintType::CA3}) {
+                original.constraints.push_back(
+                    cases::drawnConstraint(type, HomeAway(dice.below(3)), Scope(dice.below(2)),
+                                           WindowUnit(dice.below(2)), original, dice));
                 original.constraints.back().number = int(original.constraints.size());
             }
         } else {
             RobinxFile::Error error;
-            QVERIFY2(RobinxFile::readInstanceFile(path, original, &error), qPrintable(error.message));
+            QVERIFY2(RobinxFile::readInstanceFile(path, original, &error),
+                     qPrintable(error.message));
         }
         const QByteArray written = RobinxFile::writeInstance(original);
         Requirements back;
@@ -310,8 +341,10 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("line");
 
-        const QByteArray doubled = "<numberRoundRobin>2</numberRoundRobin><compactness>C</compactness>";
-        const QByteArray single = "<numberRoundRobin>1</numberRoundRobin><compactness>R</compactness>";
+        const QByteArray doubled =
+            "<numberRoundRobin>2</numberRoundRobin><compactness>C</compactness>";
+        const QByteArray single =
+            "<numberRoundRobin>1</numberRoundRobin><compactness>R</compactness>";
         Schedule games = kFourTeams;
         const auto row = [&](const char *name, const QByteArray &format, const Schedule &s,
                              const char *message, int line) {
@@ -323,7 +356,8 @@ private slots:
         games = kFourTeams;
         games[10] = {0, 1, 5};
         games.pop_back();
-        row("a game repeated", doubled, games, "T0 (team 0) plays at home against T1 (team 1) a second time", 12);
+        row("a game repeated", doubled, games,
+            "T0 (team 0) plays at home against T1 (team 1) a second time", 12);
         games = kFourTeams;
         games.pop_back();
         row("a game missing", doubled, games,
@@ -340,8 +374,8 @@ private slots:
         const Schedule once = {{0, 1, 0}, {2, 3, 0}, {0, 2, 1}, {1, 0, 2}};
         row("a single round robin's pair twice", single, once,
             "T1 (team 1) and T0 (team 0) meet a second time", 5);
-        QTest::newRow("not a solution") << doubled << instance(kCa1)
-                                        << QStringLiteral("not a RobinX solution") << -1;
+        QTest::newRow("not a solution")
+            << doubled << instance(kCa1) << QStringLiteral("not a RobinX solution") << -1;
         QTest::newRow("something else among the games")
             << doubled << solution(kFourTeams).replace("<Games>", "<Games><Game/>")
             << QStringLiteral("<Game> among the games") << 1;
@@ -368,7 +402,8 @@ private slots:
     {
         Requirements r;
         RobinxFile::Error error;
-        QVERIFY(!RobinxFile::readInstanceFile(QStringLiteral("/nonexistent/league.xml"), r, &error));
+        QVERIFY(
+            !RobinxFile::readInstanceFile(QStringLiteral("/nonexistent/league.xml"), r, &error));
         QVERIFY2(error.message.startsWith(QStringLiteral("cannot read '/nonexistent/league.xml'")),
                  qPrintable(error.message));
     }

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <limits>
+
 using namespace rotamond;
 
 namespace {
@@ -25,20 +27,20 @@ QByteArray instance(const QByteArray &constraints, const char *gameMode = "NULL"
 {
     QByteArray teams;
     for (int t = 0; t < 4; ++t)
-        teams += "<team id=\"" + QByteArray::number(t) + "\" league=\"0\" name=\"T" +
-                 QByteArray::number(t) + "\"/>";
+        teams += "<team id=\"" + QByteArray::number(t) + "\" league=\"0\" name=\"T"
+                 + QByteArray::number(t) + "\"/>";
     QByteArray slotElements;
     for (int s = 0; s < 8; ++s)
-        slotElements += "<slot id=\"" + QByteArray::number(s) + "\" name=\"S" + QByteArray::number(s) +
-                 "\"/>";
+        slotElements += "<slot id=\"" + QByteArray::number(s) + "\" name=\"S"
+                        + QByteArray::number(s) + "\"/>";
     return "<Instance><Structure><Format><numberRoundRobin>2</numberRoundRobin>"
-           "<compactness>R</compactness><gameMode>" +
-           QByteArray(gameMode) +
-           "</gameMode></Format></Structure>"
-           "<Resources><Teams>" +
-           teams + "</Teams><Slots>" + slotElements +
-           "</Slots></Resources><Constraints><CapacityConstraints>" + constraints +
-           "</CapacityConstraints></Constraints></Instance>";
+           "<compactness>R</compactness><gameMode>"
+           + QByteArray(gameMode)
+           + "</gameMode></Format></Structure>"
+             "<Resources><Teams>"
+           + teams + "</Teams><Slots>" + slotElements
+           + "</Slots></Resources><Constraints><CapacityConstraints>" + constraints
+           + "</CapacityConstraints></Constraints></Instance>";
 }
 
 } // namespace
@@ -58,31 +60,61 @@ private slots:
             QTest::newRow(name) << c << deviation;
         };
         // A rest does not end a run: H . H is a break, counted at its second game.
-        row("break across a rest", "<BR1 intp=\"0\" mode1=\"LEQ\" mode2=\"HA\" teams=\"0\" " + all + "/>", 2);
-        row("break in its second game's slot", "<BR1 intp=\"0\" mode2=\"HA\" teams=\"0\" slots=\"2\"/>", 1);
-        row("no break in a rest's slot", "<BR1 intp=\"0\" mode2=\"HA\" teams=\"0\" slots=\"1\"/>", 0);
+        row("break across a rest",
+            "<BR1 intp=\"0\" mode1=\"LEQ\" mode2=\"HA\" teams=\"0\" " + all + "/>", 2);
+        row("break in its second game's slot",
+            "<BR1 intp=\"0\" mode2=\"HA\" teams=\"0\" slots=\"2\"/>", 1);
+        row("no break in a rest's slot", "<BR1 intp=\"0\" mode2=\"HA\" teams=\"0\" slots=\"1\"/>",
+            0);
         row("home breaks only", "<BR1 intp=\"0\" mode2=\"H\" teams=\"0\" " + all + "/>", 1);
-        row("breaks of a set", "<BR2 intp=\"1\" homeMode=\"HA\" mode2=\"LEQ\" teams=\"0;1;2;3\" " + all + "/>", 5);
+        row("breaks of a set",
+            "<BR2 intp=\"1\" homeMode=\"HA\" mode2=\"LEQ\" teams=\"0;1;2;3\" " + all + "/>", 5);
         // Windows of slots hold rests; windows of games skip them.
-        row("windows of slots", "<CA3 intp=\"3\" min=\"2\" max=\"2\" mode1=\"H\" mode2=\"SLOTS\" teams1=\"0\" teams2=\"0;1;2;3\"/>", 5);
-        row("windows of games", "<CA3 intp=\"3\" min=\"2\" max=\"2\" mode1=\"H\" mode2=\"GAMES\" teams1=\"0\" teams2=\"0;1;2;3\"/>", 3);
-        row("windows within bounds", "<CA3 intp=\"3\" min=\"2\" max=\"3\" mode1=\"HA\" mode2=\"SLOTS\" teams1=\"0\" teams2=\"0;1;2;3\"/>", 0);
+        row("windows of slots",
+            "<CA3 intp=\"3\" min=\"2\" max=\"2\" mode1=\"H\" mode2=\"SLOTS\" teams1=\"0\" "
+            "teams2=\"0;1;2;3\"/>",
+            5);
+        row("windows of games",
+            "<CA3 intp=\"3\" min=\"2\" max=\"2\" mode1=\"H\" mode2=\"GAMES\" teams1=\"0\" "
+            "teams2=\"0;1;2;3\"/>",
+            3);
+        row("windows within bounds",
+            "<CA3 intp=\"3\" min=\"2\" max=\"3\" mode1=\"HA\" mode2=\"SLOTS\" teams1=\"0\" "
+            "teams2=\"0;1;2;3\"/>",
+            0);
         // Home games up to and including each slot; the worst slot per pair.
         row("home differences", "<FA2 intp=\"0\" mode=\"H\" teams=\"0;1;2;3\" " + all + "/>", 7);
-        row("home differences in one slot", "<FA2 intp=\"0\" mode=\"H\" teams=\"0;1;2;3\" slots=\"0\"/>", 4);
+        row("home differences in one slot",
+            "<FA2 intp=\"0\" mode=\"H\" teams=\"0;1;2;3\" slots=\"0\"/>", 4);
         // Empty slots between meetings, rests or not.
         row("separation", "<SE1 min=\"3\" mode1=\"SLOTS\" teams=\"0;1;2;3\"/>", 3);
         row("slot pairings", "<SE2 slotPairs=\"0,4;2,7;\" teams=\"0;1;2;3\"/>", 1);
-        row("a pairing listed twice counts twice", "<SE2 slotPairs=\"0,1;1,0;\" teams=\"0;1;2;3\"/>", 6);
+        row("a pairing listed twice counts twice",
+            "<SE2 slotPairs=\"0,1;1,0;\" teams=\"0;1;2;3\"/>", 6);
         // A game between two teams of both sets counts once.
-        row("games between sets", "<CA4 min=\"0\" max=\"0\" mode1=\"HA\" mode2=\"GLOBAL\" teams1=\"0;1;2;3\" teams2=\"0;1;2;3\" slots=\"0\"/>", 2);
-        row("games in each slot", "<CA4 min=\"1\" max=\"1\" mode1=\"H\" mode2=\"EVERY\" teams1=\"0;1\" teams2=\"2;3\" " + all + "/>", 4);
+        row("games between sets",
+            "<CA4 min=\"0\" max=\"0\" mode1=\"HA\" mode2=\"GLOBAL\" teams1=\"0;1;2;3\" "
+            "teams2=\"0;1;2;3\" slots=\"0\"/>",
+            2);
+        row("games in each slot",
+            "<CA4 min=\"1\" max=\"1\" mode1=\"H\" mode2=\"EVERY\" teams1=\"0;1\" teams2=\"2;3\" "
+                + all + "/>",
+            4);
         // A team is not its own opponent.
-        row("each opponent", "<CA2 min=\"1\" max=\"1\" mode1=\"HA\" mode2=\"EVERY\" teams1=\"0\" teams2=\"0;1\" slots=\"0\"/>", 0);
-        row("against a set", "<CA2 min=\"0\" max=\"1\" mode1=\"A\" mode2=\"GLOBAL\" teams1=\"0;1\" teams2=\"2;3\" " + all + "/>", 2);
-        row("listed games", "<GA1 min=\"2\" max=\"2\" meetings=\"0,1;1,0;2,0;\" slots=\"0;1;2;3\"/>", 1);
-        row("a listed game twice counts once", "<GA1 min=\"0\" max=\"0\" meetings=\"0,1;0,1;\" slots=\"0\"/>", 1);
-        row("games in slots", "<CA1 min=\"2\" max=\"3\" mode=\"A\" teams=\"0;1;2;3\" slots=\"0;1;2\"/>", 4);
+        row("each opponent",
+            "<CA2 min=\"1\" max=\"1\" mode1=\"HA\" mode2=\"EVERY\" teams1=\"0\" teams2=\"0;1\" "
+            "slots=\"0\"/>",
+            0);
+        row("against a set",
+            "<CA2 min=\"0\" max=\"1\" mode1=\"A\" mode2=\"GLOBAL\" teams1=\"0;1\" teams2=\"2;3\" "
+                + all + "/>",
+            2);
+        row("listed games",
+            "<GA1 min=\"2\" max=\"2\" meetings=\"0,1;1,0;2,0;\" slots=\"0;1;2;3\"/>", 1);
+        row("a listed game twice counts once",
+            "<GA1 min=\"0\" max=\"0\" meetings=\"0,1;0,1;\" slots=\"0\"/>", 1);
+        row("games in slots",
+            "<CA1 min=\"2\" max=\"3\" mode=\"A\" teams=\"0;1;2;3\" slots=\"0;1;2\"/>", 4);
     }
 
     void rules()
@@ -136,9 +168,10 @@ private slots:
         Requirements requirements;
         RobinxFile::Error error;
         QVERIFY(RobinxFile::readInstance(
-            instance("<CA1 min=\"0\" max=\"0\" mode=\"H\" teams=\"0;1\" slots=\"0;2\" penalty=\"1\" "
-                     "type=\"HARD\"/>"
-                     "<SE1 min=\"4\" teams=\"0;1\" penalty=\"1\" type=\"SOFT\"/>"),
+            instance(
+                "<CA1 min=\"0\" max=\"0\" mode=\"H\" teams=\"0;1\" slots=\"0;2\" penalty=\"1\" "
+                "type=\"HARD\"/>"
+                "<SE1 min=\"4\" teams=\"0;1\" penalty=\"1\" type=\"SOFT\"/>"),
             requirements, &error));
         ScheduleEvaluator evaluator(requirements);
         const Evaluation evaluation = evaluator.evaluate(kRelaxed);
@@ -149,6 +182,31 @@ private slots:
                  QStringLiteral("T0 and T1 meet in S0 and S4, 3 slots apart (at least 4)."));
     }
 
+    // The largest league the reader takes with the largest numbers it takes: the sums
+    // stop at the largest figure rather than wrap round.
+    void extremeFiguresSaturate()
+    {
+        Requirements requirements;
+        requirements.compact = false;
+        for (int t = 0; t < RobinxFile::kMaxTeams; ++t)
+            requirements.teamNames.emplace_back();
+        for (int s = 0; s < RobinxFile::kMaxSlots; ++s)
+            requirements.slotNames.emplace_back();
+        Constraint windows;
+        windows.type = ConstraintType::CA3;
+        windows.penalty = windows.min = windows.max = RobinxFile::kMaxNumber;
+        windows.window = 1;
+        for (int t = 0; t < RobinxFile::kMaxTeams; ++t)
+            windows.teamIds.push_back(t);
+        windows.teamIds2 = windows.teamIds;
+        requirements.constraints = {windows, windows};
+        ScheduleEvaluator evaluator(requirements);
+        const ScheduleTable empty(requirements.teamCount(), requirements.slotCount());
+        QCOMPARE(evaluator.deviation(0, empty),
+                 qint64(RobinxFile::kMaxTeams) * RobinxFile::kMaxSlots * RobinxFile::kMaxNumber);
+        QCOMPARE(evaluator.score(empty).infeasibility, std::numeric_limits<qint64>::max());
+    }
+
     // The best known solution of every ITC2021 instance scores its published objective
     // (the validator's figure), with no infeasibility.
     void publishedBest_data()
@@ -157,8 +215,8 @@ private slots:
         QTest::addColumn<qint64>("objective");
         QFile table(kRobinxDir + QStringLiteral("/itc2021/best-known.tsv"));
         if (!table.open(QIODevice::ReadOnly))
-            QSKIP(qPrintable(QStringLiteral("no RobinX folder at %1 (ROTAMOND_ROBINX_DIR)")
-                                 .arg(kRobinxDir)));
+            QSKIP(qPrintable(
+                QStringLiteral("no RobinX folder at %1 (ROTAMOND_ROBINX_DIR)").arg(kRobinxDir)));
         table.readLine(); // the heading
         while (!table.atEnd()) {
             const QList<QByteArray> fields = table.readLine().trimmed().split('\t');

@@ -70,7 +70,8 @@ void judgeAll(std::vector<Case> &cases)
                 c.judgeOutput = QString::fromUtf8(process->readAllStandardOutput());
                 const QRegularExpressionMatch match = objective.match(c.judgeOutput);
                 if (match.hasMatch())
-                    c.judged = Score{match.captured(1).toLongLong(), match.captured(2).toLongLong()};
+                    c.judged = Score{match.captured(1).toLongLong(),
+                                     match.captured(2).toLongLong()};
                 process->deleteLater();
                 --running;
                 startMore();
@@ -161,8 +162,8 @@ private:
         const QDir instances(kRobinxDir + QStringLiteral("/itc2021/instances"));
         const QStringList names = instances.entryList({QStringLiteral("*.xml")}, QDir::Files,
                                                       QDir::Name);
-        QVERIFY2(!names.isEmpty(), qPrintable(QStringLiteral("no instances in %1")
-                                                  .arg(instances.path())));
+        QVERIFY2(!names.isEmpty(),
+                 qPrintable(QStringLiteral("no instances in %1").arg(instances.path())));
         Dice dice(20211);
         for (const QString &file : names) {
             const QString name = QFileInfo(file).baseName();
@@ -172,10 +173,10 @@ private:
             QVERIFY2(RobinxFile::readInstanceFile(instancePath, *requirements, &error),
                      qPrintable(error.message));
             Schedule best;
-            QVERIFY2(RobinxFile::readSolutionFile(kRobinxDir + QStringLiteral("/itc2021/best/")
-                                                      + file,
-                                                  *requirements, best, &error),
-                     qPrintable(error.message));
+            QVERIFY2(
+                RobinxFile::readSolutionFile(kRobinxDir + QStringLiteral("/itc2021/best/") + file,
+                                             *requirements, best, &error),
+                qPrintable(error.message));
             addCase(name + QStringLiteral(" best"), requirements, instancePath, best);
 
             const int teams = requirements->teamCount();
@@ -240,16 +241,16 @@ private:
             for (const WindowUnit unit : {WindowUnit::Slots, WindowUnit::Games})
                 kinds.push_back({ConstraintType::CA3, mode, Scope::Global, unit});
         }
-        for (const ConstraintType type : {ConstraintType::GA1, ConstraintType::BR2,
-                                          ConstraintType::FA2, ConstraintType::SE1,
-                                          ConstraintType::SE2}) {
+        for (const ConstraintType type :
+             {ConstraintType::GA1, ConstraintType::BR2, ConstraintType::FA2, ConstraintType::SE1,
+              ConstraintType::SE2}) {
             kinds.push_back({type, HomeAway::Both, Scope::Global, WindowUnit::Slots});
         }
 
         Dice dice(2021);
         for (const Shape &shape : shapes) {
-            Requirements base = league(shape.teams, shape.roundRobins, shape.compact,
-                                       shape.phased, 0);
+            Requirements base = league(shape.teams, shape.roundRobins, shape.compact, shape.phased,
+                                       0);
             const int slotCount = shape.roundRobins * base.roundsPerRoundRobin() + shape.extraSlots;
             base = league(shape.teams, shape.roundRobins, shape.compact, shape.phased, slotCount);
             for (const Kind &kind : kinds) {
@@ -266,8 +267,8 @@ private:
                                                            : QStringLiteral("HA"))
                         .arg(kind.scope == Scope::Every ? QStringLiteral(" EVERY") : QString())
                         .arg(kind.unit == WindowUnit::Games ? QStringLiteral(" GAMES") : QString());
-                const QString instancePath =
-                    m_dir.filePath(QStringLiteral("instance-%1.xml").arg(m_cases.size()));
+                const QString instancePath = m_dir.filePath(
+                    QStringLiteral("instance-%1.xml").arg(m_cases.size()));
                 QVERIFY(writeBytes(instancePath, RobinxFile::writeInstance(drawn)));
                 // The case measures what the file says, as read back.
                 auto requirements = std::make_shared<Requirements>();

@@ -150,8 +150,8 @@ inline Schedule relaxedSchedule(const Requirements &r, Dice &dice)
 
 // A constraint of `type` with the given modes and drawn sets and bounds. FA2 takes
 // every team and CA3's windows fit every team's games, as the validator needs.
-inline Constraint drawnConstraint(ConstraintType type, HomeAway mode, Scope scope,
-                                  WindowUnit unit, const Requirements &r, Dice &dice)
+inline Constraint drawnConstraint(ConstraintType type, HomeAway mode, Scope scope, WindowUnit unit,
+                                  const Requirements &r, Dice &dice)
 {
     const int teams = r.teamCount();
     const int slotCount = r.slotCount();
@@ -246,7 +246,8 @@ inline void swapMeetings(Schedule &schedule, int teamA, int teamB)
     Game *first = nullptr;
     Game *second = nullptr;
     for (Game &game : schedule) {
-        if ((game.home == teamA && game.away == teamB) || (game.home == teamB && game.away == teamA))
+        if ((game.home == teamA && game.away == teamB)
+            || (game.home == teamB && game.away == teamA))
             (first ? second : first) = &game;
     }
     if (first && second)
