@@ -8,6 +8,7 @@
 //
 // Ids are 0-based indexes: team t is teamNames[t], slot s is slotNames[s]. Every id list is
 // sorted and holds each id once (a group named by a constraint is already folded in).
+// (No field is called "slots": Qt defines that word away as a keyword.)
 
 #include <QString>
 #include <QtGlobal>
@@ -88,7 +89,8 @@ struct Constraint
     std::vector<int> teamIds2;           // T2 of CA2-CA4
     std::vector<int> slotIds;            // S of CA1, CA2, CA4, GA1, BR1, BR2, FA2
     std::vector<Meeting> meetings;       // GA1's games, in the file's order, each once
-    std::vector<SlotPair> slotPairs;     // SE2's pairings, in the file's order
+    std::vector<SlotPair> slotPairs;     // SE2's pairings, in the file's order (one listed
+                                         // twice counts twice)
     int line = 0;   // the line of its element in the file it came from (0: none)
     int number = 0; // "constraint K": its 1-based place among the file's constraint
                     // elements in document order (constraints[K - 1])
