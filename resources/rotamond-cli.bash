@@ -23,7 +23,7 @@ _rotamond_cli()
             mapfile -t COMPREPLY < <(compgen -W "csv csv-spreadsheet html ics team-csv team-html" -- "$cur")
             return
             ;;
-        --output | --names | --league)
+        --output | --names | --league | --requirements | --score)
             compopt -o filenames 2>/dev/null
             mapfile -t COMPREPLY < <(compgen -f -- "$cur")
             return
@@ -38,7 +38,7 @@ _rotamond_cli()
     local options=(--teams --weeks --shuffle-columns --shuffle-rows --shuffle-repeats
                    --home-away --balance-slots --names --league --seed --start --off
                    --first-time --interval --format --team --game-length --output --locale
-                   --report --quiet --help --version)
+                   --report --requirements --score --quiet --help --version)
     # Offer an option once, except --off, which may be given again.
     local word offered=() i
     for word in "${options[@]}"; do

@@ -19,6 +19,8 @@
 #include "prefs/MainWindowSettings.h"
 #include "report/FairnessReport.h"
 #include "report/ReportCsv.h"
+#include "requirements/RobinxFile.h"
+#include "requirements/ScheduleEvaluator.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -44,8 +46,10 @@ const char kUsage[] =
     "       rotamond-cli --league FILE [--format FORMAT] [--team N|NAME]\n"
     "                    [--game-length MINUTES] [--output FILE] [--locale NAME]\n"
     "                    [--report] [--quiet]\n"
+    "       rotamond-cli --requirements FILE --score SOLUTION [--output FILE]\n"
     "Builds a round-robin league schedule and writes it as CSV, HTML or iCalendar, or\n"
-    "each team's games as team sheets.\n"
+    "each team's games as team sheets; or measures a schedule against a league's\n"
+    "requirements.\n"
     "\n"
     "  --teams N            number of teams (an odd count gets byes against team 0)\n"
     "  --weeks W            number of weeks (default %1)\n"
@@ -86,6 +90,13 @@ const char kUsage[] =
     "  --report             write the fairness report (games, byes, home, away,\n"
     "                       breaks and games per slot of each team) as CSV instead\n"
     "                       of the schedule\n"
+    "  --requirements FILE  a league's requirements: a RobinX instance (XML) with its\n"
+    "                       teams, slots and constraints\n"
+    "  --score SOLUTION     with --requirements: measure a schedule of them (a RobinX\n"
+    "                       solution); the first line is \"infeasibility=N\n"
+    "                       objective=M\" (the weighted deviation of the hard and of\n"
+    "                       the soft constraints), then a line for each constraint\n"
+    "                       the schedule does not meet\n"
     "  --quiet              no progress line on standard error (shown only on a\n"
     "                       terminal, while a long output is written)\n"
     "  --help               show this help\n"
@@ -549,6 +560,8 @@ void addOptions(QCommandLineParser &parser)
     valued("output", "FILE");
     valued("locale", "NAME");
     flag("report");
+    valued("requirements", "FILE");
+    valued("score", "SOLUTION");
     flag("quiet");
     flag("help");
     flag("version");
@@ -617,6 +630,92 @@ std::optional<CliError> writeLeague(const QCommandLineParser &parser, QIODevice 
     return writeWatched(parser, rows, options, out, progress);
 }
 
+// The lines of --score: the two figures, then each violated constraint.
+QByteArray scoreText(const Evaluation &evaluation)
+{
+    QString text = QStringLiteral("infeasibility=%1 objective=%2\n")
+                       .arg(evaluation.score.infeasibility)
+                       .arg(evaluation.score.objective);
+    for (const Violation &violation : evaluation.violations) {
+        const QString what = violation.number > 0 ? QStringLiteral("constraint %1 %2")
+                                                        .arg(violation.number)
+                                                        .arg(constraintTypeName(violation.type))
+                                                  : QStringLiteral("phase rule");
+        text += QStringLiteral("%1 %2 deviation=%3 penalty=%4: %5\n")
+                    .arg(what, violation.hard ? QStringLiteral("hard") : QStringLiteral("soft"))
+                    .arg(violation.deviation)
+                    .arg(violation.penalty)
+                    .arg(escapeControls(violation.why));
+    }
+    return text.toUtf8();
+}
+
+// --requirements FILE --score SOLUTION: the schedule measured against the requirements.
+std::optional<CliError> scoreRequirements(const QCommandLineParser &parser, QIODevice &out)
+{
+    if (!parser.isSet(QStringLiteral("requirements")))
+        return usageError(QStringLiteral("--score needs --requirements FILE: the requirements "
+                                         "to measure the schedule against"));
+    if (!parser.isSet(QStringLiteral("score")))
+        return usageError(QStringLiteral("--requirements needs --score SOLUTION: this version "
+                                         "measures schedules of requirements, it does not "
+                                         "make them"));
+    for (const QString &name : parser.optionNames()) {
+        if (name != u"requirements" && name != u"score" && name != u"output" && name != u"quiet") {
+            return usageError(QStringLiteral("--%1 cannot be combined with --score: the schedule "
+                                             "to measure is in the file (only --output and "
+                                             "--quiet combine with it)")
+                                  .arg(name));
+        }
+    }
+    const QString requirementsPath = parser.value(QStringLiteral("requirements"));
+    const QString schedulePath = parser.value(QStringLiteral("score"));
+    if (requirementsPath.isEmpty() || schedulePath.isEmpty())
+        return usageError(QStringLiteral("--requirements and --score need file names"));
+    Options options;
+    if (parser.isSet(QStringLiteral("output"))) {
+        options.outputPath = parser.value(QStringLiteral("output"));
+        if (options.outputPath.isEmpty())
+            return usageError(QStringLiteral("--output needs a file name"));
+        options.toFile = options.outputPath != u"-";
+    }
+
+    Requirements requirements;
+    RobinxFile::Error error;
+    if (!RobinxFile::readInstanceFile(requirementsPath, requirements, &error)) {
+        return usageError(QStringLiteral("cannot use the requirements '%1': %2")
+                              .arg(requirementsPath, error.message));
+    }
+    Schedule schedule;
+    if (!RobinxFile::readSolutionFile(schedulePath, requirements, schedule, &error)) {
+        return usageError(QStringLiteral("'%1' is not a schedule of '%2': %3")
+                              .arg(schedulePath, requirementsPath, error.message));
+    }
+    ScheduleEvaluator evaluator(requirements);
+    const QByteArray text = scoreText(evaluator.evaluate(schedule));
+
+    QString reason;
+    if (!options.toFile) {
+        if (out.write(text) != text.size()) {
+            return CliError{kExitWriteFailed,
+                            QStringLiteral("cannot write the score: %1").arg(out.errorString())};
+        }
+        return std::nullopt;
+    }
+    const auto write = [&text](QIODevice &device, QString *writeError) {
+        if (device.write(text) == text.size())
+            return true;
+        if (writeError)
+            *writeError = device.errorString();
+        return false;
+    };
+    if (FileSave::save(options.outputPath, write, &reason) != FileSave::Result::Saved) {
+        return CliError{kExitWriteFailed,
+                        QStringLiteral("cannot write '%1': %2").arg(options.outputPath, reason)};
+    }
+    return std::nullopt;
+}
+
 std::optional<CliError> run(const QStringList &arguments, QIODevice &out, QIODevice *in,
                             TerminalProgress *progress)
 {
@@ -641,6 +740,8 @@ std::optional<CliError> run(const QStringList &arguments, QIODevice &out, QIODev
         return std::nullopt;
     }
 
+    if (parser.isSet(QStringLiteral("requirements")) || parser.isSet(QStringLiteral("score")))
+        return scoreRequirements(parser, out);
     Options options;
     QLocale locale;
     if (parser.isSet(QStringLiteral("league")))

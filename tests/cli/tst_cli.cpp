@@ -29,6 +29,7 @@
 #include <unistd.h>
 
 using namespace rotamond;
+using namespace Qt::StringLiterals;
 using rotamond::testing::readFile;
 using rotamond::testing::writeFile;
 
@@ -830,6 +831,110 @@ private slots:
                          shownBytes.constData());
                 QVERIFY(shownBytes.endsWith("\r\033[K"));
             }
+        }
+    }
+
+    // --score: the two figures first, then a line per violated constraint; a file that
+    // is not a schedule of the requirements is refused and says where.
+    void score_data()
+    {
+        QTest::addColumn<QString>("arguments"); // REQ and SOL stand for the two files
+        QTest::addColumn<QByteArray>("solution");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QByteArray>("out");
+        QTest::addColumn<QString>("message");
+
+        const QByteArray games[] = {"0,1,0", "2,3,0", "0,2,1", "1,3,1", "0,3,2", "1,2,2",
+                                    "1,0,3", "3,2,3", "2,0,4", "3,1,4", "3,0,5", "2,1,5"};
+        const auto solution = [&games](int skip, const char *extra) {
+            QByteArray text = "<Solution>\n<Games>\n";
+            for (int i = 0; i < int(std::size(games)); ++i) {
+                const QList<QByteArray> g = games[i].split(',');
+                if (i != skip)
+                    text += "<ScheduledMatch home=\"" + g[0] + "\" away=\"" + g[1] + "\" slot=\""
+                            + g[2] + "\"/>\n";
+            }
+            return text + extra + "</Games>\n</Solution>\n";
+        };
+        QTest::newRow("scored") << QStringLiteral("--requirements REQ --score SOL")
+                                << solution(-1, "") << int(kExitOk)
+                                << QByteArray("infeasibility=6 objective=8\n"
+                                              "constraint 1 CA1 hard deviation=2 penalty=6: "
+                                              "Lions: 3 home games in the 3 slots (at most 1).\n"
+                                              "constraint 2 BR1 soft deviation=4 penalty=8: "
+                                              "Lions: 4 breaks in the 6 slots (at most 0).\n")
+                                << QString();
+        QTest::newRow("a team twice in a slot")
+            << QStringLiteral("--requirements REQ --score SOL")
+            << solution(-1, "<ScheduledMatch home=\"0\" away=\"1\" slot=\"5\"/>\n")
+            << int(kExitUsage) << QByteArray()
+            << QStringLiteral("SOL' is not a schedule of 'REQ': line 15: Lions (team 0) plays "
+                              "twice in slot 5");
+        QTest::newRow("a game missing")
+            << QStringLiteral("--requirements REQ --score SOL") << solution(4, "")
+            << int(kExitUsage) << QByteArray()
+            << QStringLiteral("1 of the 12 games are missing, among them Lions (team 0) at home "
+                              "against team 3");
+        QTest::newRow("no requirements")
+            << QStringLiteral("--score SOL") << solution(-1, "") << int(kExitUsage) << QByteArray()
+            << QStringLiteral("--score needs --requirements");
+        QTest::newRow("no schedule")
+            << QStringLiteral("--requirements REQ") << solution(-1, "") << int(kExitUsage)
+            << QByteArray() << QStringLiteral("--requirements needs --score");
+        QTest::newRow("with --teams") << QStringLiteral("--requirements REQ --score SOL --teams 4")
+                                      << solution(-1, "") << int(kExitUsage) << QByteArray()
+                                      << QStringLiteral("--teams cannot be combined with --score");
+        QTest::newRow("with --format")
+            << QStringLiteral("--requirements REQ --score SOL --format html") << solution(-1, "")
+            << int(kExitUsage) << QByteArray()
+            << QStringLiteral("--format cannot be combined with --score");
+        QTest::newRow("requirements missing")
+            << QStringLiteral("--requirements REQ.missing --score SOL") << solution(-1, "")
+            << int(kExitUsage) << QByteArray()
+            << QStringLiteral("cannot use the requirements 'REQ.missing': cannot read");
+        QTest::newRow("requirements for a schedule")
+            << QStringLiteral("--requirements SOL --score SOL") << solution(-1, "")
+            << int(kExitUsage) << QByteArray()
+            << QStringLiteral("not a RobinX instance: the file starts with <Solution>");
+    }
+
+    void score()
+    {
+        QFETCH(QString, arguments);
+        QFETCH(QByteArray, solution);
+        QFETCH(int, code);
+        QFETCH(QByteArray, out);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString requirementsPath = dir.filePath(QStringLiteral("league.xml"));
+        const QString solutionPath = dir.filePath(QStringLiteral("schedule.xml"));
+        writeFile(requirementsPath,
+                  "<Instance><Structure><Format><numberRoundRobin>2</numberRoundRobin>"
+                  "<compactness>C</compactness></Format></Structure><Resources><Teams>"
+                  "<team id=\"0\" name=\"Lions\"/><team id=\"1\"/><team id=\"2\"/><team id=\"3\"/>"
+                  "</Teams><Slots><slot id=\"0\"/><slot id=\"1\"/><slot id=\"2\"/><slot id=\"3\"/>"
+                  "<slot id=\"4\"/><slot id=\"5\"/></Slots></Resources><Constraints>"
+                  "<CapacityConstraints>\n<CA1 min=\"0\" max=\"1\" mode=\"H\" teams=\"0\" "
+                  "slots=\"0;1;2\" penalty=\"3\" "
+                  "type=\"HARD\"/>\n</CapacityConstraints><BreakConstraints>\n"
+                  "<BR1 intp=\"0\" mode1=\"LEQ\" mode2=\"HA\" teams=\"0\" slots=\"0;1;2;3;4;5\" "
+                  "penalty=\"2\" type=\"SOFT\"/>\n</BreakConstraints></Constraints></Instance>\n");
+        writeFile(solutionPath, solution);
+        QStringList arguments2;
+        for (QString argument : arguments.split(u' ')) {
+            argument.replace(u"REQ"_s, requirementsPath).replace(u"SOL"_s, solutionPath);
+            arguments2 << argument;
+        }
+        const Run run = runWith(arguments2);
+        QCOMPARE(run.code, code);
+        QCOMPARE(run.out, out);
+        if (message.isEmpty()) {
+            QCOMPARE(run.err, QString());
+        } else {
+            message.replace(u"REQ"_s, requirementsPath).replace(u"SOL"_s, solutionPath);
+            QVERIFY2(run.err.startsWith(u"rotamond-cli: ") && run.err.count(u'\n') == 1,
+                     qPrintable(run.err));
+            QVERIFY2(run.err.contains(message), qPrintable(run.err));
         }
     }
 

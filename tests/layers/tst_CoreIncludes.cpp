@@ -14,8 +14,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QStringList kCoreFolders{u"src/platform"_s, u"src/generator"_s, u"src/output/writers"_s,
-                               u"src/prefs"_s,    u"src/report"_s,    u"src/league"_s};
+const QStringList kCoreFolders{u"src/platform"_s,    u"src/generator"_s, u"src/output/writers"_s,
+                               u"src/prefs"_s,       u"src/report"_s,    u"src/league"_s,
+                               u"src/requirements"_s};
 
 QStringList guiIncludeDirs()
 {

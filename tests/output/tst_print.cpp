@@ -132,8 +132,8 @@ void setUpPdf(QPrinter &printer, const QString &path)
 // animals when given), home and away, dated and timed from `firstTime` every `interval`
 // minutes; the sample's columns are shuffled, so its teams play at different times.
 void makeLeague(ScheduleGrid &grid, int teams, int weeks, bool sample = false,
-                const QStringList &given = {QStringLiteral("-")},
-                QTime firstTime = QTime(18, 30), int interval = 75)
+                const QStringList &given = {QStringLiteral("-")}, QTime firstTime = QTime(18, 30),
+                int interval = 75)
 {
     ScheduleRequest request;
     request.txtNumTeams = QString::number(teams);

@@ -38,7 +38,8 @@ expect()
 
 all="--teams --weeks --shuffle-columns --shuffle-rows --shuffle-repeats --home-away
 --balance-slots --names --league --seed --start --off --first-time --interval --format
---team --game-length --output --locale --report --quiet --help --version"
+--team --game-length --output --locale --report --requirements --score --quiet --help
+--version"
 
 expect "$(tr ' ' '\n' <<<"$all")" ""
 expect "$(tr ' ' '\n' <<<"$all")" "-"
@@ -62,6 +63,9 @@ expect "$files/other.csv" --teams 4 --output "=" "$files/o"
 expect "$files/other.csv" --teams 4 --names "$files/o"
 expect $'--balance-slots' --home-away --b
 expect "$files/other.csv" --league "$files/o"
+expect "$files/other.csv" --requirements "$files/o"
+expect "$files/other.csv" --requirements league.xml --score "$files/o"
+expect $'--report\n--requirements' --re
 
 if ((failures > 0)); then
     echo "$failures completion case(s) failed"
