@@ -26,6 +26,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 using namespace rotamond;
 using rotamond::testing::cells;
@@ -237,6 +239,9 @@ private slots:
                                   "cannot be opened here."_s;
         QTest::newRow("damaged") << QByteArray(R"({"format": "rotamond-league", "version": 1})")
                                  << u"This league file is damaged."_s;
+        // Read, a named pipe would hold the window until something wrote to it.
+        QTest::newRow("named pipe")
+            << QByteArray("<fifo>") << u"This file is not a Rotamond league."_s;
     }
 
     void brokenFileChangesNothing()
@@ -245,7 +250,11 @@ private slots:
         QFETCH(QString, message);
         ScriptedDialogs dialogs;
         const QString broken = path(u"broken.rotamond"_s);
-        writeFile(broken, bytes);
+        QFile::remove(broken);
+        if (bytes == "<fifo>")
+            QVERIFY(::mkfifo(QFile::encodeName(broken).constData(), 0600) == 0);
+        else
+            writeFile(broken, bytes);
 
         auto w = openWindow();
         const MainWindowControls ui(*w);
@@ -253,6 +262,7 @@ private slots:
         const QList<QStringList> shown = gridTexts(*w);
         QVERIFY(!w->openLeague(broken));
         QCOMPARE(dialogs.messages, QStringList{message});
+        QCOMPARE(dialogs.warnings, QStringList{message});
         QVERIFY(dialogs.messageDetails.first().startsWith(broken + u'\n'));
         QCOMPARE(gridTexts(*w), shown);
         QCOMPARE(ui.txtNumTeams->text(), u"7"_s);
