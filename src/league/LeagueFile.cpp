@@ -910,7 +910,9 @@ ReadResult parse(QIODevice &device, qint64 size, LeagueDocument &document, Sched
     }
     watch.parsed();
 
-    const QJsonObject root = QJsonDocument::fromJson(scan.kept()).object();
+    // The text goes as soon as it is parsed: with many long names it is most of what
+    // the read holds.
+    const QJsonObject root = QJsonDocument::fromJson(scan.takeKept()).object();
     if (root.value(u"format"_s).toString() != LeagueFile::kFormatName)
         return notLeague();
     const QJsonValue version = root.value(u"version"_s);

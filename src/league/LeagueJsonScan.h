@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 class QIODevice;
@@ -57,7 +58,8 @@ public:
     };
     Outcome run(const QString &formatName);
 
-    const QByteArray &kept() const { return m_kept; }
+    // The members kept, as the JSON text of an object; handed over once.
+    QByteArray takeKept() { return std::exchange(m_kept, QByteArray()); }
     const BlockList &orders() const { return m_orders; }
     const BlockList &rows() const { return m_rows; }
     // The first member of the wrong shape or size; empty when there is none.
