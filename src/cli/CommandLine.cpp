@@ -534,8 +534,15 @@ bool writeResult(ScheduleRows &rows, const Options &options, QIODevice &device, 
 std::optional<CliError> writeOutput(ScheduleRows &rows, const Options &options, QIODevice &out)
 {
     QString error;
+    // A calendar without a game is refused with nothing written: the input's fault, not
+    // the output's.
+    const auto refused = [&] {
+        return options.calendar && error == CalendarWriter::noGames(rows.league(), options.team);
+    };
     if (!options.toFile) {
         if (!writeResult(rows, options, out, &error)) {
+            if (refused())
+                return usageError(error);
             return CliError{kExitWriteFailed, QStringLiteral("cannot write the %1: %2")
                                                   .arg(options.report ? QStringLiteral("report")
                                                                       : QStringLiteral("schedule"),
@@ -548,6 +555,8 @@ std::optional<CliError> writeOutput(ScheduleRows &rows, const Options &options, 
         return writeResult(rows, options, device, reason);
     };
     if (FileSave::save(options.outputPath, write, &error) != FileSave::Result::Saved) {
+        if (refused())
+            return usageError(error);
         return CliError{kExitWriteFailed,
                         QStringLiteral("cannot write '%1': %2").arg(options.outputPath, error)};
     }

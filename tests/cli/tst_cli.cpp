@@ -282,6 +282,10 @@ private slots:
         QTest::newRow("calendar without games")
             << QStringLiteral("--teams 1 --start 2026-03-23 --format ics")
             << QStringLiteral("A schedule of one team has no games");
+        // 3 teams, 1 week: team 1 has the bye.
+        QTest::newRow("calendar of a team without games")
+            << QStringLiteral("--teams 3 --weeks 1 --start 2026-03-23 --format ics --team 1")
+            << QStringLiteral("Team 1 plays no game in these weeks");
         QTest::newRow("calendar of no weeks")
             << QStringLiteral("--teams 4 --weeks 0 --start 2026-03-23 --format ics")
             << QStringLiteral("The schedule has no games");

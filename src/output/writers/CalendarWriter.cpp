@@ -202,19 +202,6 @@ void slotStart(const ScheduleLeague &league, qint64 weekDay, qint64 slot, qint64
     minuteOfDay = minutes - floorDiv(minutes, kMinutesPerDay) * kMinutesPerDay;
 }
 
-QString noGames(const ScheduleLeague &league, qint64 team)
-{
-    if (team != 0) {
-        return QStringLiteral("%1 plays no game in these weeks: a calendar needs at least one "
-                              "game.")
-            .arg(league.names.label(team));
-    }
-    return league.teams < 2 ? QStringLiteral("A schedule of one team has no games: a calendar "
-                                             "needs at least one game.")
-                            : QStringLiteral("The schedule has no games: a calendar needs at "
-                                             "least one game.");
-}
-
 // A short, stable fingerprint of the league: its shape, its options and its names. Two
 // exports of the same schedule give the same UIDs; two leagues that differ in any of
 // these do not share an event's UID.
@@ -286,6 +273,20 @@ void appendText(QByteArray &out, QByteArrayView utf8)
         default: out.append(c);
         }
     }
+}
+
+QString noGames(const ScheduleLeague &league, qint64 team)
+{
+    if (team != 0) {
+        const QString name = league.names.name(team);
+        return QStringLiteral("%1 plays no game in these weeks: a calendar needs at least one "
+                              "game.")
+            .arg(name.isEmpty() ? QStringLiteral("Team %1").arg(team) : name);
+    }
+    return league.teams < 2 ? QStringLiteral("A schedule of one team has no games: a calendar "
+                                             "needs at least one game.")
+                            : QStringLiteral("The schedule has no games: a calendar needs at "
+                                             "least one game.");
 }
 
 QString refusal(const ScheduleLeague &league, qint64 firstWeekDay, qint64 lastWeekDay, qint64 weeks,

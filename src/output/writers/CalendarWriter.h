@@ -55,6 +55,9 @@ qint64 defaultGameMinutes(const ScheduleLeague &league);
 QString refusal(const ScheduleLeague &league, qint64 firstWeekDay, qint64 lastWeekDay, qint64 weeks,
                 const CalendarOptions &options);
 
+// What a calendar of `team` (0: every team) without a single game is refused with.
+QString noGames(const ScheduleLeague &league, qint64 team);
+
 // Streams into `device`, open for writing. False, with the reason in `error`, for an
 // undated schedule, for a date the format cannot hold, for a calendar without a game
 // (nothing is written then), or when the device did not take every byte. With `progress`, the rows written are reported; when it asks to stop, the
