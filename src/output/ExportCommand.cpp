@@ -164,6 +164,13 @@ void ExportCommand::exportCalendar()
     const ScheduleLeague &league = m_grid.league();
     if (m_grid.RowCount() == 0 || !league.dated)
         return;
+    // A calendar without a game is no calendar: said before anything is asked.
+    ScheduleRow first;
+    m_grid.readRow(0, first);
+    if (league.teams < 2 || (first.texts && m_grid.RowCount() == 1)) {
+        Dialogs::instance().message(m_parent, CalendarWriter::noGames(league, 0));
+        return;
+    }
 
     CalendarSetting setting;
     if (Module1::myINI)

@@ -607,6 +607,16 @@ private slots:
                  qPrintable(dialogs.messageDetails.value(1)));
         QCOMPARE(readFile(kept), QByteArray("earlier calendar"));
         QCOMPARE(readFile(notAFolder), QByteArray("x"));
+
+        // A schedule without games is told so before anything is asked.
+        request.txtNumTeams = QStringLiteral("1");
+        QCOMPARE(generator.cmdGo_Action(request, grid).status, ScheduleOutcome::Status::Created);
+        testing::ScriptedDialogs oneTeam;
+        ExportCommand(grid, &m_window).exportCalendar();
+        QCOMPARE(oneTeam.messages,
+                 QStringList{QStringLiteral("A schedule of one team has no games: "
+                                            "a calendar needs at least one game.")});
+        QVERIFY(oneTeam.modalTitles.isEmpty() && oneTeam.saveRequests.isEmpty());
     }
 };
 
