@@ -116,7 +116,17 @@ void QtDialogs::message(QWidget *parent, const QString &text)
 
 void QtDialogs::messageWithDetails(QWidget *parent, const QString &text, const QString &details)
 {
-    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text,
+    showMessage(parent, QMessageBox::NoIcon, text, details);
+}
+
+void QtDialogs::warningWithDetails(QWidget *parent, const QString &text, const QString &details)
+{
+    showMessage(parent, QMessageBox::Warning, text, details);
+}
+
+void QtDialogs::showMessage(QWidget *parent, int icon, const QString &text, const QString &details)
+{
+    QMessageBox box(QMessageBox::Icon(icon), QGuiApplication::applicationDisplayName(), text,
                     QMessageBox::Ok, parent);
     // Messages can quote file names and error texts: never read them as markup.
     box.setTextFormat(Qt::PlainText);

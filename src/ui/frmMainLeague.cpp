@@ -259,7 +259,7 @@ bool frmMain::saveLeagueTo(const QString &path)
     if (cancelled && result != FileSave::Result::Saved)
         return false; // the file that stood there is as it was, and nothing is said
     if (result != FileSave::Result::Saved) {
-        Dialogs::instance().messageWithDetails(this, u"The league could not be saved."_s,
+        Dialogs::instance().warningWithDetails(this, u"The league could not be saved."_s,
                                                QDir::toNativeSeparators(path) + u'\n' + reason);
         return false;
     }
@@ -309,9 +309,17 @@ void frmMain::mnuOpenLeague_Action()
 
 bool frmMain::openLeague(const QString &path)
 {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    // Only a plain file, or a link to one: reading a named pipe or a device would hold
+    // the window until something wrote to it.
+    if (QFileInfo::exists(absolute) && !QFileInfo(absolute).isFile()) {
+        Dialogs::instance().warningWithDetails(this, u"This file is not a Rotamond league."_s,
+                                               QDir::toNativeSeparators(absolute)
+                                                   + u"\nIt is not a plain file."_s);
+        return false;
+    }
     if (!maybeSaveLeague())
         return false;
-    const QString absolute = QFileInfo(path).absoluteFilePath();
     LeagueDocument document;
     ScheduleGrid schedule;
     bool hasSchedule = false;
@@ -331,7 +339,7 @@ bool frmMain::openLeague(const QString &path)
     if (cancelled || result.status == LeagueFile::Status::Cancelled)
         return false; // nothing changed, and nothing is said
     if (!result.ok()) {
-        Dialogs::instance().messageWithDetails(
+        Dialogs::instance().warningWithDetails(
             this, result.message, QDir::toNativeSeparators(absolute) + u'\n' + result.details);
         // A file that is gone leaves the recent list.
         if (!QFileInfo::exists(absolute))

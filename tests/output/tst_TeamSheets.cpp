@@ -146,6 +146,24 @@ private slots:
                                     "4,'@y,1,,,2,'-x,\n");
     }
 
+    // A time row's text comes from a league file, outside input as a name is: one that
+    // a spreadsheet would run is marked as text too.
+    void timeTextsAreGuarded()
+    {
+        ScheduleGrid grid;
+        grid.setColumnCount(2);
+        ScheduleLeague league;
+        league.teams = league.N = 4;
+        grid.setLeague(league);
+        grid.AddRow(QStringLiteral("=HYPERLINK(\"x\")"));
+        grid.setCell(0, 1, QStringLiteral("7:30 PM"));
+        const Pairing week[] = {{1, 2}, {3, 4}};
+        grid.addRoundRow(grid.addPairings(week, 2), false, 0);
+        const QByteArray bytes = csvOf(grid);
+        QVERIFY2(bytes.contains(",\"'=HYPERLINK(\"\"x\"\")\",1,") && bytes.contains(",7:30 PM,2,"),
+                 bytes.constData());
+    }
+
     void oneTeam()
     {
         const auto grid = threeTeams(true, true, true, false);

@@ -346,9 +346,13 @@ void tst_FairnessReport::csvFields_data()
     QTest::newRow("quote") << QStringLiteral("The \"Big\" Cats")
                            << QByteArray("\"The \"\"Big\"\" Cats\"")
                            << QByteArray("\"'The \"\"Big\"\" Cats\"");
-    // A formula stays a formula only where the reader asked for plain values.
-    QTest::newRow("formula") << QStringLiteral("=1+1") << QByteArray("=1+1") << QByteArray("'=1+1");
-    QTest::newRow("at") << QStringLiteral("@x") << QByteArray("@x") << QByteArray("'@x");
+    // A name that starts like a formula is marked as text in both, as the team sheets
+    // mark it; the spreadsheet-friendly variant marks every field.
+    QTest::newRow("formula") << QStringLiteral("=1+1") << QByteArray("'=1+1")
+                             << QByteArray("'=1+1");
+    QTest::newRow("at") << QStringLiteral("@x") << QByteArray("'@x") << QByteArray("'@x");
+    QTest::newRow("minus and a comma")
+        << QStringLiteral("-1,2") << QByteArray("\"'-1,2\"") << QByteArray("\"'-1,2\"");
     QTest::newRow("markup") << QStringLiteral("<b>") << QByteArray("<b>") << QByteArray("'<b>");
     QTest::newRow("letters and emoji") << QStringLiteral("Füchse Zürich 東京 🦁")
                                        << QStringLiteral("Füchse Zürich 東京 🦁").toUtf8()

@@ -27,6 +27,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 using namespace rotamond;
 using rotamond::testing::cells;
@@ -324,6 +326,9 @@ private slots:
                                   "cannot be opened here."_s;
         QTest::newRow("damaged") << QByteArray(R"({"format": "rotamond-league", "version": 1})")
                                  << u"This league file is damaged."_s;
+        // Read, a named pipe would hold the window until something wrote to it.
+        QTest::newRow("named pipe")
+            << QByteArray("<fifo>") << u"This file is not a Rotamond league."_s;
     }
 
     void brokenFileChangesNothing()
@@ -332,7 +337,11 @@ private slots:
         QFETCH(QString, message);
         ScriptedDialogs dialogs;
         const QString broken = path(u"broken.rotamond"_s);
-        writeFile(broken, bytes);
+        QFile::remove(broken);
+        if (bytes == "<fifo>")
+            QVERIFY(::mkfifo(QFile::encodeName(broken).constData(), 0600) == 0);
+        else
+            writeFile(broken, bytes);
 
         auto w = openWindow();
         const MainWindowControls ui(*w);
@@ -341,6 +350,7 @@ private slots:
         dialogs.saveChoices = {Dialogs::SaveChoice::Discard};
         QVERIFY(!w->openLeague(broken));
         QCOMPARE(dialogs.messages, QStringList{message});
+        QCOMPARE(dialogs.warnings, QStringList{message});
         QVERIFY(dialogs.messageDetails.first().startsWith(broken + u'\n'));
         QCOMPARE(gridTexts(*w), shown);
         QCOMPARE(ui.txtNumTeams->text(), u"7"_s);

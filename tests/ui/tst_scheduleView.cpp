@@ -159,9 +159,9 @@ void tst_ScheduleView::widestTextsBoundEveryCell_data()
     QTest::newRow("dates of forty years, de_DE")
         << 2 << 2100 << u"05.01.2026"_s << QString() << QLocale(QLocale::German, QLocale::Germany)
         << u"29.03.2066"_s;
-    // Only the last three rows have five-digit years.
-    QTest::newRow("into year 10000")
-        << 2 << 3000 << u"7/30/9942"_s << QString() << us << u"1/20/10000"_s;
+    // Up to the last day a schedule can show (a later one is refused at Create).
+    QTest::newRow("up to 31 December 9999")
+        << 2 << 3000 << u"7/10/9942"_s << QString() << us << u"12/31/9999"_s;
     QTest::newRow("byes and a time row")
         << 99 << 30 << u"1/5/2026"_s << u"50"_s << us << u"7/27/2026"_s;
     QTest::newRow("no weeks, time row") << 12 << 0 << QString() << u"7"_s << us << u"7:55 AM"_s;

@@ -129,13 +129,7 @@ Pieces makePieces(const TeamSheets &sheets, NumberPiece number, DatePiece date, 
 // break (TeamNames makes control characters spaces).
 void appendUserCsvField(QByteArray &out, const QString &text)
 {
-    QByteArray bytes = text.toUtf8();
-    if (!bytes.isEmpty()
-        && (bytes.front() == '=' || bytes.front() == '+' || bytes.front() == '-'
-            || bytes.front() == '@')) {
-        bytes.prepend('\'');
-    }
-    TeamLabels::appendCsvField(out, bytes);
+    TeamLabels::appendGuardedCsvField(out, text.toUtf8());
 }
 
 QByteArray html(const QString &text)
@@ -186,7 +180,8 @@ bool writeCsv(const TeamSheets &sheets, QIODevice &device, QString *error, Progr
         },
         [&sheets](int slot) {
             QByteArray piece;
-            TeamLabels::appendCsvField(piece, sheets.time(slot).toUtf8());
+            // A league file's text: outside input, as a name is.
+            appendUserCsvField(piece, sheets.time(slot));
             piece.append(',');
             piece.append(QByteArray::number(slot));
             piece.append(',');
