@@ -6,6 +6,7 @@
 #include "generator/ScheduleGrid.h"
 #include "generator/ScheduleSource.h"
 #include "generator/ScheduleStream.h"
+#include "generator/SlotTimes.h"
 #include "platform/DateText.h"
 #include "platform/FloorMod.h"
 #include "platform/Progress.h"
@@ -49,6 +50,11 @@ QString sizeMessage(qint64 teams, qint64 maxWeeks)
 qint64 lastShownDay()
 {
     return Date(9999, 12, 31).dayNumber();
+}
+
+qint64 firstShownDay()
+{
+    return Date(1, 1, 1).dayNumber();
 }
 
 // The day of the last week row, the weeks dated as ScheduleSource dates them (a week
@@ -341,6 +347,19 @@ RequestCheck ScheduleGenerator::checkRequest(const ScheduleRequest &request)
                              : QStringLiteral("at most %1 weeks fit").arg(grouped(fitting))));
         }
         plan.lastDay = *last;
+        // Slots past midnight put the games of a week on the days after its date (or,
+        // counting back, before it): those days must be showable too.
+        const qint64 furthest = SlotTimes::overrun(plan.scheduleLeague(), plan.P).furthest;
+        if (furthest > 0 && plan.lastDay + furthest > lastShownDay()) {
+            return refused(QStringLiteral("The last games would fall after %1, the last date a "
+                                          "schedule can show.")
+                               .arg(DateText::shortDate(lastShownDay())));
+        }
+        if (furthest < 0 && plan.startDay + furthest < firstShownDay()) {
+            return refused(QStringLiteral("The first games would fall before %1, the first date "
+                                          "a schedule can show.")
+                               .arg(DateText::shortDate(firstShownDay())));
+        }
     }
 
     plan.shuffleColumns = request.chkShuffle;

@@ -750,8 +750,8 @@ void readSchedule(const QJsonObject &root, const BlockSource &source, ScheduleGr
     league.dated = dated;
     if (schedule.contains(u"firstMinute"_s)) {
         league.firstMinute = number(schedule, u"firstMinute"_s, 0, 24 * 60 - 1, where);
-        league.interval = number(schedule, u"interval"_s, 0, ScheduleGenerator::kMaxIntervalMinutes,
-                                 where);
+        league.interval = number(schedule, u"interval"_s, -ScheduleGenerator::kMaxIntervalMinutes,
+                                 ScheduleGenerator::kMaxIntervalMinutes, where);
     }
     const qint64 columns = number(schedule, u"columns"_s, 1, P + 1, where);
     if (columns != P + (dated ? 1 : 0))

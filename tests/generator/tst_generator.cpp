@@ -768,6 +768,17 @@ void tst_Generator::refusalsChangeNothing_data()
         << with(u"4"_s, u"2"_s, u"12/31/9999"_s) << refused
         << u"The weeks would run past 12/31/9999, the last date a schedule can show: from "
            "12/31/9999 only 1 week fits."_s;
+    // The week fits, but its later slots run past midnight out of the calendar.
+    const auto late = [&with](QString first, QString interval, int hour, int minute) {
+        ScheduleRequest r = with(u"6"_s, u"1"_s, first, interval);
+        r.dtFirstStartTime = Date(2000, 1, 1, hour, minute, 0);
+        return r;
+    };
+    QTest::newRow("games past 9999")
+        << late(u"12/31/9999"_s, u"90"_s, 23, 0) << refused
+        << u"The last games would fall after 12/31/9999, the last date a schedule can show."_s;
+    QTest::newRow("games before year 1") << late(u"1/1/0001"_s, u"-90"_s, 0, 30) << refused
+                                         << u"The first games would fall before 1/1/0001"_s;
 }
 
 void tst_Generator::refusalsChangeNothing()

@@ -192,6 +192,7 @@ private slots:
 
     void roundTrip_data();
     void roundTrip();
+    void backwardSlots();
     void withoutSchedule();
     void throughTheDisk();
     void brokenFiles_data();
@@ -262,6 +263,24 @@ void tst_LeagueFile::roundTrip()
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     if (dated)
         QCOMPARE(inGerman.Cell(1, 0), u"05.01.2026"_s);
+}
+
+// The window takes an interval below zero (the slots count back from the first start
+// time), so a league saved with one opens again.
+void tst_LeagueFile::backwardSlots()
+{
+    Made m = made(6, 5, true, false, {}, {});
+    m.request.txtInterval = m.document.interval = u"-25"_s;
+    ScheduleGrid saved;
+    generate(m.request, saved);
+    LeagueDocument document;
+    ScheduleGrid read;
+    bool hasSchedule = false;
+    const LeagueFile::ReadResult result = LeagueFile::fromJson(
+        LeagueFile::toJson(m.document, &saved), document, read, hasSchedule);
+    QVERIFY2(result.ok(), qPrintable(result.details));
+    QCOMPARE(read.league().interval, -25);
+    QCOMPARE(read.Cell(0, 2), u"7:05 PM"_s);
 }
 
 void tst_LeagueFile::withoutSchedule()

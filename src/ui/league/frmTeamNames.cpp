@@ -196,6 +196,18 @@ void frmTeamNames::cmdOK_Action()
                       .arg(ScheduleGenerator::kMaxTeams));
         return;
     }
+    // The same bound as an import or a paste: a league file keeps names of this length.
+    const QStringList &lines = list.lines();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines.at(i).size() > TeamListFile::kMaxNameLength) {
+            Dialogs::instance().message(
+                this, u"The name on line %1 has %2 characters; a team name may have at most %3."_s
+                          .arg(i + 1)
+                          .arg(lines.at(i).size())
+                          .arg(TeamListFile::kMaxNameLength));
+            return;
+        }
+    }
     accept();
 }
 

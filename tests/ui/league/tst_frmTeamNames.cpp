@@ -303,8 +303,8 @@ private slots:
         QCOMPARE(list->toPlainText(), u"Lions\nTigers"_s);
     }
 
-    // OK takes the list unless it has more teams than a schedule can hold; Cancel and
-    // Escape reject it.
+    // OK takes the list unless it has more teams than a schedule can hold or a name too long
+    // to keep; Cancel and Escape reject it.
     void okAndCancel()
     {
         testing::ScriptedDialogs dialogs;
@@ -320,6 +320,16 @@ private slots:
             QVERIFY(window.isVisible());
             QCOMPARE(dialogs.messages.size(), 1);
             QVERIFY(dialogs.messages.first().contains(u"9998"_s));
+
+            // A typed name is held to the bound an import has, so the league keeps it.
+            find<QPlainTextEdit>(window, u"txtNames"_s)
+                ->setPlainText(u"A\n"_s + QString(1001, u'x'));
+            find<QPushButton>(window, u"cmdOK"_s)->click();
+            QCOMPARE(window.result(), int(QDialog::Rejected));
+            QCOMPARE(dialogs.messages.size(), 2);
+            QCOMPARE(
+                dialogs.messages.last(),
+                u"The name on line 2 has 1001 characters; a team name may have at most 1000."_s);
 
             auto *list = find<QPlainTextEdit>(window, u"txtNames"_s);
             list->setPlainText(u"A\nB"_s);
