@@ -276,10 +276,11 @@ private slots:
         QTest::newRow("calendar reaching past 9999")
             << QStringLiteral("--teams 4 --start 9999-12-31 --weeks 1 --format ics")
             << QStringLiteral("A game of week 1 would reach past 31 December 9999");
-        QTest::newRow("calendar slot past midnight after 9999")
+        QTest::newRow("slot past midnight after 9999")
             << QStringLiteral("--teams 6 --start 9999-12-24 --weeks 2 --format ics "
-                              "--first-time 23:00 --interval 60")
-            << QStringLiteral("A game of week 2 would reach past 31 December 9999");
+                              "--first-time 23:00 --interval 60 --locale en_US")
+            << QStringLiteral("The last games would fall after 12/31/9999, the last date a "
+                              "schedule can show.");
         QTest::newRow("calendar without games")
             << QStringLiteral("--teams 1 --start 2026-03-23 --format ics")
             << QStringLiteral("A schedule of one team has no games");

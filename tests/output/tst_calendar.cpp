@@ -444,8 +444,7 @@ private slots:
         QTest::newRow("last day, timed") << 4 << last << QTime(22, 0) << 60 << 0 << QString();
         // An all-day event ends on the next day, which the format cannot write.
         QTest::newRow("last day, all-day") << 4 << last << QTime() << 0 << 0 << late;
-        QTest::newRow("last day, a slot past midnight")
-            << 6 << last << QTime(23, 0) << 30 << 0 << late;
+        // Slots past midnight of the last day are refused when the schedule is made.
         QTest::newRow("last day, an hour west") << 4 << last << QTime(23, 30) << 0 << -3600 << late;
     }
 
