@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "ui/ColumnFit.h"
 #include "ui/ScheduleModel.h"
+#include "ui/commands/LeagueFileCommands.h"
 #include "ui/frmMain.h"
 #include "ui/league/TeamListFile.h"
 #include "ui/league/frmTeamNames.h"
@@ -309,13 +310,13 @@ void BM_LeagueFileStalls(benchmark::State &state)
     for (auto _ : state) {
         {
             StallMeter meter;
-            if (!window.w.mnuSaveLeagueAs_Action())
+            if (!window.w.leagueFiles().mnuSaveLeagueAs_Action())
                 state.SkipWithError("not saved");
             saveStall = std::max(saveStall, meter.longestMilliseconds());
         }
         {
             StallMeter meter;
-            if (!window.w.openLeague(path))
+            if (!window.w.leagueFiles().openLeague(path))
                 state.SkipWithError("not opened");
             openStall = std::max(openStall, meter.longestMilliseconds());
         }

@@ -1,6 +1,7 @@
 #include "ui/frmMain.h"
 
 #include "platform/Clock.h"
+#include "platform/DateText.h"
 #include "platform/Dialogs.h"
 #include "platform/Progress.h"
 #include "prefs/MainWindowSettings.h"
@@ -10,12 +11,20 @@
 #include "ui/ScheduleCellDelegate.h"
 #include "ui/ScheduleModel.h"
 #include "ui/ScheduleView.h"
+#include "ui/commands/DateFlows.h"
+#include "ui/commands/HelpCommands.h"
+#include "ui/commands/LeagueFileCommands.h"
+#include "ui/commands/LeagueMenuCommands.h"
+#include "ui/commands/OutputCommands.h"
+#include "ui/dates/SmallSystemFont.h"
 #include "widgets/LongWork.h"
 #include "widgets/WindowParts.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -23,6 +32,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -30,6 +41,8 @@
 #include <QShortcut>
 #include <QTableView>
 #include <QTimeEdit>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -60,6 +73,50 @@ QRect inBox(const QGroupBox *box, int left, int top, int width, int height)
     return {left - box->x(), top - box->y(), width, height};
 }
 
+// The interval's label ends where its field begins, and in the usual fonts its text is
+// as wide as the label: set a little tighter where need be (the letters closer, then
+// smaller), it keeps a gap before the field instead of touching it.
+void keepGapAfter(QLabel *label, int gap)
+{
+    QFont font = label->font();
+    const int room = label->contentsRect().width() - gap;
+    const auto fits = [&] { return QFontMetricsF(font).horizontalAdvance(label->text()) <= room; };
+    for (qreal spacing = -0.1; !fits() && spacing >= -0.5; spacing -= 0.1)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+    const bool points = font.pointSizeF() > 0;
+    const qreal size = points ? font.pointSizeF() : font.pixelSize();
+    for (qreal smaller = size; !fits() && smaller >= size * 0.8; smaller -= points ? 0.25 : 1) {
+        if (points)
+            font.setPointSizeF(smaller);
+        else
+            font.setPixelSize(int(smaller));
+    }
+    label->setFont(font);
+}
+
+// Calls back whenever the watched widget is enabled or disabled.
+class EnabledWatcher : public QObject
+{
+public:
+    EnabledWatcher(QWidget *watched, std::function<void()> onChange)
+        : QObject(watched)
+        , m_onChange(std::move(onChange))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::EnabledChange)
+            m_onChange();
+        return false;
+    }
+
+private:
+    std::function<void()> m_onChange;
+};
+
 } // namespace
 
 frmMain::frmMain(QWidget *parent)
@@ -69,7 +126,7 @@ frmMain::frmMain(QWidget *parent)
     buildControls();
     buildGrid();
     buildTabOrder();
-    buildCommands();
+    buildMenus();
 
     setMaximumSize(32000, 32000);
     resize(kDesignWidth, kDesignHeight);
@@ -87,17 +144,75 @@ frmMain::frmMain(QWidget *parent)
     for (QLineEdit *field : {txtNumTeams, txtNumWeeks, txtInterval})
         field->installEventFilter(this);
     SSDBGrid1->installEventFilter(this);
-    connectDateFlows();
-    watchForChanges();
+    buildSlotDaysNote();
+    m_dates = std::make_unique<DateFlows>(*this);
+    connectControllers();
 
     txtNumTeams->setFocus();
 }
 
-frmMain::~frmMain()
+frmMain::~frmMain() = default;
+
+void frmMain::buildMenus()
 {
-    // The off-date list empties its model while the base class deletes it, after this
-    // window's own members are gone: its signals must no longer reach the window.
-    disconnect(ssdbgrid2->model(), nullptr, this, nullptr);
+    MenuBar1 = new QMenuBar(this);
+    MenuBar1->setObjectName(u"MenuBar1"_s);
+
+    mnuFile = MenuBar1->addMenu(u"&File"_s);
+    mnuFile->setObjectName(u"mnuFile"_s);
+    m_leagueFiles = std::make_unique<LeagueFileCommands>(*this);
+    m_output = std::make_unique<OutputCommands>(*this);
+    mnuQuit = mnuFile->addAction(u"Quit"_s);
+    mnuQuit->setObjectName(u"mnuQuit"_s);
+    mnuQuit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    mnuQuit->setMenuRole(QAction::QuitRole);
+    // Menu shortcuts must work while the focus is anywhere in the window.
+    addAction(mnuQuit);
+    // Closing every window, rather than leaving the event loop at once, lets the main
+    // window save its fields on the way out.
+    connect(mnuQuit, &QAction::triggered, qApp, &QApplication::closeAllWindows,
+            Qt::QueuedConnection);
+
+    // Between File and Help.
+    mnuLeague = MenuBar1->addMenu(u"&League"_s);
+    mnuLeague->setObjectName(u"mnuLeague"_s);
+    m_leagueMenu = std::make_unique<LeagueMenuCommands>(*this);
+
+    mnuHelpMain = MenuBar1->addMenu(u"&Help"_s);
+    mnuHelpMain->setObjectName(u"mnuHelpMain"_s);
+    m_help = std::make_unique<HelpCommands>(*this);
+
+    setMenuBar(MenuBar1);
+
+    new EnabledWatcher(cmdApply, [this] { EnableMenuItems(); });
+    connect(mnuFile, &QMenu::aboutToShow, this, &frmMain::EnableMenuItems);
+    connect(this, &frmMain::scheduleCreated, this, &frmMain::EnableMenuItems);
+    connect(mnuLeague, &QMenu::aboutToShow, this, &frmMain::EnableMenuItems);
+    EnableMenuItems();
+}
+
+void frmMain::connectControllers()
+{
+    m_leagueFiles->watchForChanges();
+    connect(m_leagueMenu.get(), &LeagueMenuCommands::setupChanged, m_leagueFiles.get(),
+            &LeagueFileCommands::markSetupChanged);
+    connect(m_output.get(), &OutputCommands::scheduleExported, m_leagueFiles.get(),
+            &LeagueFileCommands::scheduleExported);
+}
+
+void frmMain::EnableMenuItems()
+{
+    m_output->EnableMenuItems();
+    m_leagueMenu->EnableMenuItems();
+}
+
+void frmMain::buildSlotDaysNote()
+{
+    keepGapAfter(Label7, 6);
+    // In the frame's bottom margin under the interval, so no control moves for it.
+    lblSlotDays = placeChild(new QLabel, Frame2, u"lblSlotDays"_s, {20, 121, 303, 15});
+    lblSlotDays->setFont(smallSystemFont());
+    lblSlotDays->hide();
 }
 
 void frmMain::buildControls()
@@ -330,10 +445,56 @@ ScheduleRequest frmMain::request() const
     r.dtFirstStartTime = dtFirstStartTime;
     r.txtInterval = txtInterval->text();
     r.offDates = offDates();
-    r.league.homeAway = mnuHomeAway->isChecked();
-    r.league.balanceSlots = mnuBalanceSlots->isChecked();
+    r.league = m_leagueMenu->options();
     r.names = m_names;
     return r;
+}
+
+LeagueDocument frmMain::leagueDocument() const
+{
+    LeagueDocument d;
+    d.teams = txtNumTeams->text();
+    d.weeks = txtNumWeeks->text();
+    d.shuffleColumns = chkShuffle->isChecked();
+    d.shuffleRows = ChkRows->isChecked();
+    d.shuffleRepeatingWeeks = chkWeeks->isChecked();
+    qint64 day = 0;
+    // Both are short date texts of this locale, made by the date dialog; one that no
+    // longer reads as a date could not take effect either.
+    if (DateText::parseShortDate(txtFirstWeek->text(), day))
+        d.startDay = day;
+    for (const QString &off : offDates()) {
+        if (DateText::parseShortDate(off, day))
+            d.offDays.append(day);
+    }
+    if (dtFirstStartTime)
+        d.firstStartTime = dtFirstStartTime->TotalSeconds() - dtFirstStartTime->dayNumber() * 86400;
+    d.interval = txtInterval->text();
+    d.options = m_leagueMenu->options();
+    d.names = m_names;
+    return d;
+}
+
+void frmMain::showLeagueDocument(const LeagueDocument &d)
+{
+    txtNumTeams->setText(d.teams);
+    txtNumWeeks->setText(d.weeks);
+    chkShuffle->setChecked(d.shuffleColumns);
+    ChkRows->setChecked(d.shuffleRows);
+    chkWeeks->setChecked(d.shuffleRepeatingWeeks);
+    txtFirstWeek->setText(d.startDay ? DateText::shortDate(*d.startDay) : QString());
+    ssdbgrid2->clear();
+    for (qint64 day : d.offDays)
+        ssdbgrid2->addItem(DateText::shortDate(day));
+    if (d.firstStartTime) {
+        QDateTime shown = dtStartTime->dateTime();
+        shown.setTime(QTime::fromMSecsSinceStartOfDay(int(*d.firstStartTime * 1000)));
+        dtStartTime->setDateTime(shown);
+        dtStartTime_DateChanged(dtStartTime->dateTime());
+    }
+    txtInterval->setText(d.interval);
+    m_leagueMenu->showOptions(d.options);
+    m_names = d.names;
 }
 
 void frmMain::cmdGo_Action()
@@ -540,7 +701,7 @@ void frmMain::Open()
         s.load(*Module1::myINI);
         showSettings(s);
     }
-    loadLeague();
+    m_leagueMenu->loadLeague();
 
     // A time-only picker may keep its value in a zone of its own (UTC on some Qt
     // versions), and setDateTime would convert the moment into it: the picker would show
@@ -580,12 +741,74 @@ void frmMain::showEvent(QShowEvent *event)
 void frmMain::closeEvent(QCloseEvent *event)
 {
     // Unsaved changes to a league file are asked about first; Cancel keeps the window.
-    if (!maybeSaveLeague()) {
+    if (!m_leagueFiles->maybeSaveLeague()) {
         event->ignore();
         return;
     }
     Close();
     QMainWindow::closeEvent(event);
+}
+
+// The commands of the Export button, the File menu and the date fields are carried out
+// by their controllers.
+void frmMain::cmdApply_Action()
+{
+    m_output->cmdApply_Action();
+}
+
+void frmMain::fsubExport(qint64 code)
+{
+    m_output->fsubExport(code);
+}
+
+void frmMain::ExportHTML()
+{
+    m_output->ExportHTML();
+}
+
+void frmMain::Print()
+{
+    m_output->Print();
+}
+
+void frmMain::pickStartingDay()
+{
+    m_dates->pickStartingDay();
+}
+
+void frmMain::cmdFirstWeek_Action()
+{
+    m_dates->cmdFirstWeek_Action();
+}
+
+bool frmMain::txtFirstWeek_MouseDown(int x, int y)
+{
+    return m_dates->txtFirstWeek_MouseDown(x, y);
+}
+
+void frmMain::txtFirstWeek_MouseUp(int x, int y)
+{
+    m_dates->txtFirstWeek_MouseUp(x, y);
+}
+
+bool frmMain::txtFirstWeek_KeyDown(const QString &key)
+{
+    return m_dates->txtFirstWeek_KeyDown(key);
+}
+
+void frmMain::txtFirstWeek_TextChange()
+{
+    m_dates->txtFirstWeek_TextChange();
+}
+
+void frmMain::cmdAdd_Action()
+{
+    m_dates->cmdAdd_Action();
+}
+
+void frmMain::cmdDelete_Action()
+{
+    m_dates->cmdDelete_Action();
 }
 
 } // namespace rotamond

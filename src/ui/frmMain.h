@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QMainWindow>
 
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -27,16 +28,37 @@ class QTimeEdit;
 namespace rotamond {
 
 class Anchors;
+class DateFlows;
+class HelpCommands;
+class LeagueFileCommands;
+class LeagueMenuCommands;
 class MainWindowSettings;
+class OutputCommands;
 class ScheduleModel;
 
 // The main window: the schedule parameters, the off-date list, the two command
 // buttons and the schedule grid. Its public face is its events, handlers and commands;
 // the controls are private and carry their names as object names, by which tests find
 // them.
+//
+// The window owns its controls, their geometry and the state every command reads (the
+// grid and its presentation, the team names, the generator). The commands live in
+// controllers of their own (src/ui/commands), one per menu or flow, which the window
+// creates and owns. A controller may read and set the controls and that state, call
+// the window's private helpers (selectGridRow, leagueDocument, showLeagueDocument,
+// keyText) and add items to its menu; it keeps its own state to itself, builds no
+// control of the window's layout, and reaches another controller only through its
+// signals, which the window connects. A new menu is a new controller: a friend line,
+// a member and its creation here.
 class frmMain : public QMainWindow
 {
     Q_OBJECT
+
+    friend class DateFlows;
+    friend class HelpCommands;
+    friend class LeagueFileCommands;
+    friend class LeagueMenuCommands;
+    friend class OutputCommands;
 
 public:
     explicit frmMain(QWidget *parent = nullptr);
@@ -51,9 +73,19 @@ public:
     const GridPresentation &presentation() const { return m_presentation; }
     ScheduleModel *model() const { return m_model; }
     ScheduleGenerator &generator() { return m_generator; }
+    // The team names the next schedule is made with.
+    const TeamNames &teamNames() const { return m_names; }
 
     // Column 0 of the off-date list, top to bottom.
     QStringList offDates() const;
+
+    // The controllers: the File menu's league files and its output commands, the
+    // League menu, the Help menu, and the start date and off dates.
+    LeagueFileCommands &leagueFiles() { return *m_leagueFiles; }
+    OutputCommands &output() { return *m_output; }
+    LeagueMenuCommands &leagueMenu() { return *m_leagueMenu; }
+    HelpCommands &help() { return *m_help; }
+    DateFlows &dates() { return *m_dates; }
 
     // --- window events ---
     // Restores the fields from the settings and starts the time picker at the present
@@ -61,6 +93,9 @@ public:
     void Open();
     // Saves the fields to the settings. Runs when the window closes.
     void Close();
+    // Export and Print (and the commands that follow them) are available exactly while
+    // cmdApply is enabled; each controller brings its own items up to date.
+    void EnableMenuItems();
 
     // --- handlers ---
     void cmdGo_Action();
@@ -71,58 +106,11 @@ public:
     void txtNumWeeks_GotFocus();
     void dtStartTime_DateChanged(const QDateTime &value);
 
-    // --- commands (frmMainCommands.cpp) ---
+    // The window's own commands, carried out by its controllers.
     void cmdApply_Action();
     void fsubExport(qint64 code);
     void ExportHTML();
-    // Exports the grid as a calendar (ExportCommand::exportCalendar).
-    void mnuExportCalendar_Action();
     void Print();
-    // Ask for all teams or one (frmTeamChoice), then print the team sheets, or export
-    // them as HTML.
-    void mnuPrintTeamSheets_Action();
-    void mnuExportTeamSheets_Action();
-    // Export and Print (and the team sheets' commands) are available exactly while
-    // cmdApply is enabled, Export Calendar while it is and the schedule is dated.
-    void EnableMenuItems();
-    void mnuHelp_Action();
-    void mnuAboutUs_Action();
-
-    // --- League menu (frmMainCommands.cpp) ---
-    // Shows the Team Names window; on OK the names are kept and saved, and a list of n
-    // teams makes n the number of teams.
-    void mnuTeamNames_Action();
-    // The two options: saved as soon as the user turns one on or off.
-    void mnuHomeAway_Action();
-    void mnuBalanceSlots_Action();
-    void mnuFairnessReport_Action();
-
-    // The team names the next schedule is made with.
-    const TeamNames &teamNames() const { return m_names; }
-
-    // --- league files (frmMainLeague.cpp) ---
-    // Saves to the league file that is open, or asks where when none is. False when
-    // nothing was saved (cancelled or failed; a failure has been shown).
-    bool mnuSaveLeague_Action();
-    // Asks where, then saves there.
-    bool mnuSaveLeagueAs_Action();
-    // Asks for a league file and opens it.
-    void mnuOpenLeague_Action();
-    // Opens `path`: the fields, the League menu and the schedule come from it. A file
-    // that cannot be read or is no league gets a message and changes nothing. Unsaved
-    // changes to the league open now are asked about first. False when not opened.
-    bool openLeague(const QString &path);
-    // The league file open (absolute path), empty while none is.
-    QString leaguePath() const { return m_leaguePath; }
-    // Changes since that file was saved or opened.
-    bool leagueModified() const { return m_leagueModified; }
-    // Whether closing the window, or opening another league, would lose work and so
-    // asks first: changes to the league file open, or without one, work that exists in
-    // no file (a schedule created since the last save, open or export, or team names or
-    // League options changed since the last save or open). The title's mark shows it.
-    bool hasUnsavedWork() const;
-
-    // --- start date and off dates (frmMainDates.cpp) ---
     void pickStartingDay();
     void cmdFirstWeek_Action();
     // Consumes the press: the field places no caret and selects nothing.
@@ -133,9 +121,6 @@ public:
     void txtFirstWeek_TextChange();
     void cmdAdd_Action();
     void cmdDelete_Action();
-    // The note beside the interval, empty while every slot of a week starts on the
-    // week's date.
-    QString slotDaysNote() const;
 
 signals:
     // After a generation has filled the grid.
@@ -180,30 +165,12 @@ private:
     // Below the interval: when the last slots of a week fall on a later day.
     QLabel *lblSlotDays = nullptr;
 
-    // --- menus (frmMainCommands.cpp) ---
+    // --- the menu bar and its menus; the controllers fill them ---
     QMenuBar *MenuBar1 = nullptr;
     QMenu *mnuFile = nullptr;
-    QAction *mnuOpenLeague = nullptr;
-    QMenu *mnuOpenRecent = nullptr;
-    QAction *mnuSaveLeague = nullptr;
-    QAction *mnuSaveLeagueAs = nullptr;
-    QAction *mnuExport = nullptr;
-    QAction *mnuExportCalendar = nullptr;
-    QAction *mnuPrint = nullptr;
-    QAction *mnuPrintTeamSheets = nullptr;
-    QAction *mnuExportTeamSheets = nullptr;
     QAction *mnuQuit = nullptr;
     QMenu *mnuLeague = nullptr;
-    QAction *mnuTeamNames = nullptr;
-    QAction *mnuHomeAway = nullptr;
-    QAction *mnuBalanceSlots = nullptr;
-    QAction *mnuFairnessReport = nullptr;
     QMenu *mnuHelpMain = nullptr;
-    QAction *mnuHelp = nullptr;
-    QAction *mnuAboutUs = nullptr;
-
-    // Routes the start-date field's mouse and key events to its handlers.
-    class FirstWeekEvents;
 
     // The key filter of the numeric fields: true (consumed) for every key but a digit,
     // Backspace (character 8) and Tab (character 9).
@@ -214,56 +181,28 @@ private:
 
     // The values a generation reads, taken from the controls now.
     ScheduleRequest request() const;
+    // The window's values as a league file keeps them, and back.
+    LeagueDocument leagueDocument() const;
+    void showLeagueDocument(const LeagueDocument &document);
 
     void buildControls();
-    void buildCommands();
+    void buildMenus();
     void buildGrid();
     void buildTabOrder();
+    // The note under the interval, in the frame's bottom margin.
+    void buildSlotDaysNote();
+    // Connects each controller's news to the controllers that follow it.
+    void connectControllers();
     // The fields that are kept between runs, as the controls show them now.
     MainWindowSettings settings() const;
     void showSettings(const MainWindowSettings &settings);
-    // The League menu's options and the team names, from the settings.
-    void loadLeague();
-    void saveLeagueOptions();
     void pressCancelButton();
-    void connectDateFlows();
-    void showDateDialog(const QString &title);
-    // Greys the off dates of rows first to last that fall on no game day (not the start
-    // date's weekday), with a tooltip that says so; every row for -1.
-    void markOffDates(int first = 0, int last = -1);
-    // Shows slotDaysNote() beside the interval, or hides it.
-    void updateSlotDaysNote();
     void fitColumns();
     void applyGridLayout();
     void applyHorizontalScrollBar();
     // Selects `row` of the grid (no row for -1), as a list box does.
     void selectGridRow(qint64 row);
-    // The team the team sheets are for (0: all), asked in frmTeamChoice; none when
-    // cancelled.
-    std::optional<qint64> askTeam(const QString &title, const QString &goOnText);
     void numericFieldGotFocus(QObject *field);
-
-    // League files (frmMainLeague.cpp).
-    void buildLeagueFileCommands();
-    // The window's values as a league file keeps them, and back.
-    LeagueDocument leagueDocument() const;
-    void showLeagueDocument(const LeagueDocument &document);
-    void watchForChanges();
-    void markLeagueModified();
-    // Sets one of the two kinds of work that no file holds (m_unsavedSchedule,
-    // m_unsavedSetup); an export that wrote the schedule clears the first.
-    void markUnsaved(bool &work);
-    void scheduleExported();
-    // The schedule on screen takes the team names now kept, when it is a schedule of
-    // the number of teams the window now holds: a name is only a label.
-    void relabelSchedule();
-    void setLeagueFile(const QString &path);
-    void updateWindowTitle();
-    void fillOpenRecent();
-    // True when the window may go on (nothing unsaved, saved, or discarded).
-    bool maybeSaveLeague();
-    bool saveLeagueTo(const QString &path);
-    void rememberRecent(const QString &path, bool keep = true);
 
     ScheduleGrid m_grid;
     ScheduleModel *m_model = nullptr;
@@ -275,17 +214,17 @@ private:
     TeamNames m_names;
     Anchors *m_anchors = nullptr;
     bool m_opened = false;
-    QString m_leaguePath;
-    bool m_leagueModified = false;
-    // Work that exists in no file, asked about before it is lost while no league file
-    // is open (see hasUnsavedWork).
-    bool m_unsavedSchedule = false;
-    bool m_unsavedSetup = false;
-    // Set while a league is being put on screen: its own changes are not the user's.
-    bool m_showingLeague = false;
     // A numeric field that the mouse has just entered: it selects its text once the
     // click that placed the caret is over.
     QObject *m_selectAfterClick = nullptr;
+
+    // Declared last, so they go first: no signal of a control that is being destroyed
+    // reaches a controller.
+    std::unique_ptr<LeagueFileCommands> m_leagueFiles;
+    std::unique_ptr<OutputCommands> m_output;
+    std::unique_ptr<LeagueMenuCommands> m_leagueMenu;
+    std::unique_ptr<HelpCommands> m_help;
+    std::unique_ptr<DateFlows> m_dates;
 };
 
 } // namespace rotamond

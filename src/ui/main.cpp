@@ -1,4 +1,5 @@
 #include "ui/App.h"
+#include "ui/commands/LeagueFileCommands.h"
 #include "ui/frmMain.h"
 
 #include <QIcon>
@@ -17,7 +18,7 @@ int main(int argc, char *argv[])
         // A file that cannot be opened is reported over the window, which then shows
         // what it shows on any start.
         if (!leagueFile.isEmpty())
-            window->openLeague(leagueFile);
+            window->leagueFiles().openLeague(leagueFile);
     });
     return app.run();
 }

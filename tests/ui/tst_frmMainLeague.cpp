@@ -6,6 +6,7 @@
 #include "platform/Date.h"
 #include "prefs/RecentLeaguesSetting.h"
 #include "prefs/iniClass.h"
+#include "ui/commands/LeagueFileCommands.h"
 #include "ui/frmMain.h"
 
 #include "GridTexts.h"
@@ -139,7 +140,7 @@ private slots:
             auto w = openWindow();
             makeLeague(*w);
             dialogs.saveAnswers = {league};
-            QVERIFY(w->mnuSaveLeague_Action());
+            QVERIFY(w->leagueFiles().mnuSaveLeague_Action());
             QCOMPARE(dialogs.saveRequests.last().filter, LeagueFile::kNameFilter);
             QCOMPARE(w->windowTitle(), u"Create A Schedule - spring.rotamond[*]"_s);
             QVERIFY(!w->isWindowModified());
@@ -155,7 +156,7 @@ private slots:
         auto w = openWindow();
         const MainWindowControls ui(*w);
         QVERIFY(!ui.cmdApply->isEnabled());
-        QVERIFY(w->openLeague(league));
+        QVERIFY(w->leagueFiles().openLeague(league));
         QCOMPARE(gridTexts(*w), shown);
         QCOMPARE(w->windowTitle(), u"Create A Schedule - spring.rotamond[*]"_s);
         QVERIFY(!w->isWindowModified());
@@ -186,11 +187,11 @@ private slots:
             auto w = openWindow();
             makeLeague(*w);
             dialogs.saveAnswers = {league};
-            QVERIFY(w->mnuSaveLeague_Action());
+            QVERIFY(w->leagueFiles().mnuSaveLeague_Action());
         }
         auto w = openWindow();
         const MainWindowControls ui(*w);
-        QVERIFY(w->openLeague(league));
+        QVERIFY(w->leagueFiles().openLeague(league));
         ui.txtNumWeeks->setText(u"20"_s);
         QVERIFY(w->isWindowModified());
 
@@ -201,7 +202,7 @@ private slots:
                  QStringList{u"Do you want to save the changes to the league \"ask.rotamond\"?"_s});
 
         // Opening another league asks too; Cancel keeps this one.
-        QVERIFY(!w->openLeague(league));
+        QVERIFY(!w->leagueFiles().openLeague(league));
         QCOMPARE(ui.txtNumWeeks->text(), u"20"_s);
 
         dialogs.saveChoices = {Dialogs::SaveChoice::Save};
@@ -213,7 +214,7 @@ private slots:
         QCOMPARE(document.weeks, u"20"_s);
 
         auto again = openWindow();
-        QVERIFY(again->openLeague(league));
+        QVERIFY(again->leagueFiles().openLeague(league));
         MainWindowControls(*again).txtNumWeeks->setText(u"3"_s);
         dialogs.saveChoices = {Dialogs::SaveChoice::Discard};
         QVERIFY(again->close());
@@ -276,7 +277,7 @@ private slots:
         QTRY_COMPARE(dialogs.saveQuestions, QStringList{question});
         QVERIFY(w->isVisible());
         QVERIFY(!w->close());
-        QVERIFY(!w->openLeague(path(u"elsewhere.rotamond"_s)));
+        QVERIFY(!w->leagueFiles().openLeague(path(u"elsewhere.rotamond"_s)));
         QCOMPARE(dialogs.saveQuestions.size(), 3);
         QVERIFY(dialogs.messages.isEmpty());
         QCOMPARE(readFile(settings), before);
@@ -348,7 +349,7 @@ private slots:
         makeLeague(*w);
         const QList<QStringList> shown = gridTexts(*w);
         dialogs.saveChoices = {Dialogs::SaveChoice::Discard};
-        QVERIFY(!w->openLeague(broken));
+        QVERIFY(!w->leagueFiles().openLeague(broken));
         QCOMPARE(dialogs.messages, QStringList{message});
         QCOMPARE(dialogs.warnings, QStringList{message});
         QVERIFY(dialogs.messageDetails.first().startsWith(broken + u'\n'));
@@ -371,10 +372,10 @@ private slots:
         const MainWindowControls ui(*w);
         makeLeague(*w);
         dialogs.saveAnswers = {first};
-        QVERIFY(w->mnuSaveLeagueAs_Action());
+        QVERIFY(w->leagueFiles().mnuSaveLeagueAs_Action());
         ui.txtNumTeams->setText(u"4"_s);
         dialogs.saveAnswers = {second};
-        QVERIFY(w->mnuSaveLeagueAs_Action());
+        QVERIFY(w->leagueFiles().mnuSaveLeagueAs_Action());
         QCOMPARE(recentFiles(), (QStringList{second, first}));
 
         emit ui.mnuFile->aboutToShow();
@@ -383,7 +384,7 @@ private slots:
         // "&" would be a mnemonic: the menu shows it doubled.
         QCOMPARE(recent->actions().at(0)->text(), u"&1 "_s + path(u"second && more.rotamond"_s));
         recent->actions().at(1)->trigger();
-        QCOMPARE(w->leaguePath(), first);
+        QCOMPARE(w->leagueFiles().leaguePath(), first);
         QCOMPARE(ui.txtNumTeams->text(), u"7"_s);
         QCOMPARE(recentFiles(), (QStringList{first, path(u"second & more.rotamond"_s)}));
 
@@ -392,7 +393,7 @@ private slots:
         recent->actions().at(0)->trigger();
         QCOMPARE(dialogs.messages, QStringList{u"The league file could not be opened."_s});
         QCOMPARE(recentFiles(), QStringList{path(u"second & more.rotamond"_s)});
-        QCOMPARE(w->leaguePath(), first);
+        QCOMPARE(w->leagueFiles().leaguePath(), first);
     }
 
     // Saving and opening show their progress once they run long. Cancel there leaves the
@@ -408,7 +409,7 @@ private slots:
         makeLeague(*w);
         const QList<QStringList> seven = gridTexts(*w);
         dialogs.saveAnswers = {league};
-        QVERIFY(w->mnuSaveLeague_Action());
+        QVERIFY(w->leagueFiles().mnuSaveLeague_Action());
         QVERIFY(dialogs.progressLabels.isEmpty()); // quick work shows no dialog
         const QByteArray saved = readFile(league);
 
@@ -430,14 +431,14 @@ private slots:
             if (cancel)
                 progress->findChild<QPushButton *>()->click();
         };
-        QVERIFY(!w->mnuSaveLeague_Action());
+        QVERIFY(!w->leagueFiles().mnuSaveLeague_Action());
         QCOMPARE(readFile(league), saved);
         QCOMPARE(QDir(m_dir.path()).entryList({u"cancel*"_s}, QDir::Files | QDir::Hidden),
                  QStringList{u"cancel.rotamond"_s});
         QVERIFY(w->isWindowModified());
 
         dialogs.saveChoices = {Dialogs::SaveChoice::Discard};
-        QVERIFY(!w->openLeague(league));
+        QVERIFY(!w->leagueFiles().openLeague(league));
         QCOMPARE(gridTexts(*w), nine);
         QCOMPARE(ui.txtNumTeams->text(), u"9"_s);
         QCOMPARE(w->windowTitle(), u"Create A Schedule - cancel.rotamond[*]"_s);
@@ -450,12 +451,12 @@ private slots:
         // Left to run, the save writes the nine teams and the open of the old bytes shows
         // the seven again.
         cancel = false;
-        QVERIFY(w->mnuSaveLeague_Action());
+        QVERIFY(w->leagueFiles().mnuSaveLeague_Action());
         QVERIFY(!w->isWindowModified());
         QVERIFY(readFile(league) != saved);
         const QString other = path(u"other.rotamond"_s);
         writeFile(other, saved);
-        QVERIFY(w->openLeague(other));
+        QVERIFY(w->leagueFiles().openLeague(other));
         QCOMPARE(gridTexts(*w), seven);
         QCOMPARE(ui.txtNumTeams->text(), u"7"_s);
         QCOMPARE(w->windowTitle(), u"Create A Schedule - other.rotamond[*]"_s);
@@ -473,13 +474,13 @@ private slots:
             auto w = openWindow();
             MainWindowControls(*w).txtNumTeams->setText(u"12"_s);
             dialogs.saveAnswers = {league};
-            QVERIFY(w->mnuSaveLeague_Action());
+            QVERIFY(w->leagueFiles().mnuSaveLeague_Action());
         }
         auto w = openWindow();
         const MainWindowControls ui(*w);
         makeLeague(*w);
         dialogs.saveChoices = {Dialogs::SaveChoice::Discard};
-        QVERIFY(w->openLeague(league));
+        QVERIFY(w->leagueFiles().openLeague(league));
         QCOMPARE(w->grid().RowCount(), 0);
         QVERIFY(!ui.cmdApply->isEnabled());
         QVERIFY(!ui.mnuPrint->isEnabled());

@@ -2,6 +2,7 @@
 #include "output/frmExport.h"
 #include "platform/Date.h"
 #include "prefs/iniClass.h"
+#include "ui/commands/LeagueFileCommands.h"
 #include "ui/frmMain.h"
 
 #include "MainWindowControls.h"
@@ -371,7 +372,7 @@ private slots:
         }
         const QString league = m_dir.filePath(QStringLiteral("relabel.rotamond"));
         dialogs.saveAnswers = {league};
-        QVERIFY(w->mnuSaveLeague_Action());
+        QVERIFY(w->leagueFiles().mnuSaveLeague_Action());
         ui.SSDBGrid1->selectRow(2);
 
         typed = QStringLiteral("Lions FC\nTigers\nBears\nWolves");

@@ -1,6 +1,7 @@
 #include "MainWindowControls.h"
 #include "ScriptedDialogs.h"
 #include "platform/Clock.h"
+#include "ui/commands/DateFlows.h"
 #include "ui/dates/CalendarGeometry.h"
 #include "ui/dates/MiniCalendar.h"
 #include "ui/dates/frmDate.h"
@@ -349,7 +350,7 @@ private slots:
         ui.txtNumTeams->setText(teams);
         ui.dtStartTime->setTime(firstTime);
         ui.txtInterval->setText(interval);
-        QCOMPARE(window.slotDaysNote(), note);
+        QCOMPARE(window.dates().slotDaysNote(), note);
         QCOMPARE(label->text(), note);
         QCOMPARE(label->isVisibleTo(&window), !note.isEmpty());
         QCOMPARE(label->parentWidget(), ui.Frame2);

@@ -1,7 +1,4 @@
-// The main window's league files: Save, Open and Open Recent in the File menu, the
-// window title that names the file, and the question before unsaved changes are lost.
-
-#include "ui/frmMain.h"
+#include "ui/commands/LeagueFileCommands.h"
 
 #include "league/LeagueFile.h"
 #include "platform/DateText.h"
@@ -9,6 +6,7 @@
 #include "prefs/ExportFolderSetting.h"
 #include "prefs/RecentLeaguesSetting.h"
 #include "prefs/iniClass.h"
+#include "ui/frmMain.h"
 #include "widgets/LongWork.h"
 
 #include <QAbstractItemModel>
@@ -52,51 +50,65 @@ RecentLeaguesSetting recentLeagues()
 
 } // namespace
 
-void frmMain::buildLeagueFileCommands()
+LeagueFileCommands::LeagueFileCommands(frmMain &window)
+    : m_window(window)
 {
-    mnuOpenLeague = mnuFile->addAction(u"&Open League..."_s);
+    QMenu *menu = window.mnuFile;
+    mnuOpenLeague = menu->addAction(u"&Open League..."_s);
     mnuOpenLeague->setObjectName(u"mnuOpenLeague"_s);
     mnuOpenLeague->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    mnuOpenRecent = mnuFile->addMenu(u"Open &Recent"_s);
+    mnuOpenRecent = menu->addMenu(u"Open &Recent"_s);
     mnuOpenRecent->setObjectName(u"mnuOpenRecent"_s);
-    mnuSaveLeague = mnuFile->addAction(u"&Save League..."_s);
+    mnuSaveLeague = menu->addAction(u"&Save League..."_s);
     mnuSaveLeague->setObjectName(u"mnuSaveLeague"_s);
     mnuSaveLeague->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    mnuSaveLeagueAs = mnuFile->addAction(u"Save League &As..."_s);
+    mnuSaveLeagueAs = menu->addAction(u"Save League &As..."_s);
     mnuSaveLeagueAs->setObjectName(u"mnuSaveLeagueAs"_s);
     mnuSaveLeagueAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    mnuFile->addSeparator();
+    menu->addSeparator();
 
-    connect(mnuOpenLeague, &QAction::triggered, this, &frmMain::mnuOpenLeague_Action);
-    connect(mnuSaveLeague, &QAction::triggered, this, &frmMain::mnuSaveLeague_Action);
-    connect(mnuSaveLeagueAs, &QAction::triggered, this, &frmMain::mnuSaveLeagueAs_Action);
+    // Menu shortcuts must work while the focus is anywhere in the window.
+    window.addActions({mnuOpenLeague, mnuSaveLeague, mnuSaveLeagueAs});
+
+    connect(mnuOpenLeague, &QAction::triggered, this, &LeagueFileCommands::mnuOpenLeague_Action);
+    connect(mnuSaveLeague, &QAction::triggered, this, &LeagueFileCommands::mnuSaveLeague_Action);
+    connect(mnuSaveLeagueAs, &QAction::triggered, this,
+            &LeagueFileCommands::mnuSaveLeagueAs_Action);
     // Read when the menu opens, so files saved by another window of the program show.
-    connect(mnuFile, &QMenu::aboutToShow, this, &frmMain::fillOpenRecent);
+    connect(menu, &QMenu::aboutToShow, this, &LeagueFileCommands::fillOpenRecent);
     fillOpenRecent();
 }
 
-void frmMain::watchForChanges()
+void LeagueFileCommands::watchForChanges()
 {
-    for (QLineEdit *field : {txtNumTeams, txtNumWeeks, txtFirstWeek, txtInterval})
-        connect(field, &QLineEdit::textChanged, this, &frmMain::markLeagueModified);
-    for (QCheckBox *box : {chkShuffle, chkWeeks, ChkRows})
-        connect(box, &QCheckBox::toggled, this, &frmMain::markLeagueModified);
-    connect(dtStartTime, &QTimeEdit::timeChanged, this, &frmMain::markLeagueModified);
-    QAbstractItemModel *offDates = ssdbgrid2->model();
-    connect(offDates, &QAbstractItemModel::rowsInserted, this, &frmMain::markLeagueModified);
-    connect(offDates, &QAbstractItemModel::rowsRemoved, this, &frmMain::markLeagueModified);
-    connect(offDates, &QAbstractItemModel::modelReset, this, &frmMain::markLeagueModified);
-    for (QAction *option : {mnuHomeAway, mnuBalanceSlots})
-        connect(option, &QAction::triggered, this, &frmMain::markLeagueModified);
-    connect(this, &frmMain::scheduleCreated, this, &frmMain::markLeagueModified);
+    frmMain &w = m_window;
+    for (QLineEdit *field : {w.txtNumTeams, w.txtNumWeeks, w.txtFirstWeek, w.txtInterval})
+        connect(field, &QLineEdit::textChanged, this, &LeagueFileCommands::markLeagueModified);
+    for (QCheckBox *box : {w.chkShuffle, w.chkWeeks, w.ChkRows})
+        connect(box, &QCheckBox::toggled, this, &LeagueFileCommands::markLeagueModified);
+    connect(w.dtStartTime, &QTimeEdit::timeChanged, this, &LeagueFileCommands::markLeagueModified);
+    QAbstractItemModel *offDates = w.ssdbgrid2->model();
+    connect(offDates, &QAbstractItemModel::rowsInserted, this,
+            &LeagueFileCommands::markLeagueModified);
+    connect(offDates, &QAbstractItemModel::rowsRemoved, this,
+            &LeagueFileCommands::markLeagueModified);
+    connect(offDates, &QAbstractItemModel::modelReset, this,
+            &LeagueFileCommands::markLeagueModified);
     // Without a league file, the fields are the settings' (or start empty, as always);
     // what exists nowhere else is a new schedule, and new names or options.
-    connect(this, &frmMain::scheduleCreated, this, [this] { markUnsaved(m_unsavedSchedule); });
-    for (QAction *option : {mnuHomeAway, mnuBalanceSlots})
-        connect(option, &QAction::triggered, this, [this] { markUnsaved(m_unsavedSetup); });
+    connect(&w, &frmMain::scheduleCreated, this, [this] {
+        markLeagueModified();
+        markUnsaved(m_unsavedSchedule);
+    });
 }
 
-void frmMain::markUnsaved(bool &work)
+void LeagueFileCommands::markSetupChanged()
+{
+    markLeagueModified();
+    markUnsaved(m_unsavedSetup);
+}
+
+void LeagueFileCommands::markUnsaved(bool &work)
 {
     if (m_showingLeague || work)
         return;
@@ -104,7 +116,7 @@ void frmMain::markUnsaved(bool &work)
     updateWindowTitle();
 }
 
-void frmMain::scheduleExported()
+void LeagueFileCommands::scheduleExported()
 {
     if (!m_unsavedSchedule)
         return;
@@ -112,12 +124,12 @@ void frmMain::scheduleExported()
     updateWindowTitle();
 }
 
-bool frmMain::hasUnsavedWork() const
+bool LeagueFileCommands::hasUnsavedWork() const
 {
     return m_leaguePath.isEmpty() ? m_unsavedSchedule || m_unsavedSetup : m_leagueModified;
 }
 
-void frmMain::markLeagueModified()
+void LeagueFileCommands::markLeagueModified()
 {
     if (m_showingLeague || m_leagueModified)
         return;
@@ -125,24 +137,24 @@ void frmMain::markLeagueModified()
     updateWindowTitle();
 }
 
-void frmMain::updateWindowTitle()
+void LeagueFileCommands::updateWindowTitle()
 {
     if (m_leaguePath.isEmpty()) {
         // The plain title, marked only while there is work that no file holds.
         const bool unsaved = hasUnsavedWork();
-        setWindowTitle(unsaved ? kTitle + u"[*]"_s : kTitle);
-        setWindowModified(unsaved);
+        m_window.setWindowTitle(unsaved ? kTitle + u"[*]"_s : kTitle);
+        m_window.setWindowModified(unsaved);
         return;
     }
     // "[*]" is where the window system shows that there are unsaved changes; one in the
     // file's name is doubled, which shows it as it is.
     QString name = QFileInfo(m_leaguePath).fileName();
     name.replace(u"[*]"_s, u"[*][*]"_s);
-    setWindowTitle(kTitle + u" - "_s + name + u"[*]"_s);
-    setWindowModified(m_leagueModified);
+    m_window.setWindowTitle(kTitle + u" - "_s + name + u"[*]"_s);
+    m_window.setWindowModified(m_leagueModified);
 }
 
-void frmMain::setLeagueFile(const QString &path)
+void LeagueFileCommands::setLeagueFile(const QString &path)
 {
     m_leaguePath = path;
     m_leagueModified = false;
@@ -152,7 +164,7 @@ void frmMain::setLeagueFile(const QString &path)
     rememberRecent(path);
 }
 
-void frmMain::rememberRecent(const QString &path, bool keep)
+void LeagueFileCommands::rememberRecent(const QString &path, bool keep)
 {
     if (!Module1::myINI)
         return;
@@ -166,7 +178,7 @@ void frmMain::rememberRecent(const QString &path, bool keep)
         recent.save(*Module1::myINI);
 }
 
-void frmMain::fillOpenRecent()
+void LeagueFileCommands::fillOpenRecent()
 {
     mnuOpenRecent->clear();
     const QStringList files = recentLeagues().files;
@@ -189,77 +201,29 @@ void frmMain::fillOpenRecent()
     mnuOpenRecent->menuAction()->setEnabled(!files.isEmpty());
 }
 
-LeagueDocument frmMain::leagueDocument() const
-{
-    LeagueDocument d;
-    d.teams = txtNumTeams->text();
-    d.weeks = txtNumWeeks->text();
-    d.shuffleColumns = chkShuffle->isChecked();
-    d.shuffleRows = ChkRows->isChecked();
-    d.shuffleRepeatingWeeks = chkWeeks->isChecked();
-    qint64 day = 0;
-    // Both are short date texts of this locale, made by the date dialog; one that no
-    // longer reads as a date could not take effect either.
-    if (DateText::parseShortDate(txtFirstWeek->text(), day))
-        d.startDay = day;
-    for (const QString &off : offDates()) {
-        if (DateText::parseShortDate(off, day))
-            d.offDays.append(day);
-    }
-    if (dtFirstStartTime)
-        d.firstStartTime = dtFirstStartTime->TotalSeconds() - dtFirstStartTime->dayNumber() * 86400;
-    d.interval = txtInterval->text();
-    d.options.homeAway = mnuHomeAway->isChecked();
-    d.options.balanceSlots = mnuBalanceSlots->isChecked();
-    d.names = m_names;
-    return d;
-}
-
-void frmMain::showLeagueDocument(const LeagueDocument &d)
-{
-    txtNumTeams->setText(d.teams);
-    txtNumWeeks->setText(d.weeks);
-    chkShuffle->setChecked(d.shuffleColumns);
-    ChkRows->setChecked(d.shuffleRows);
-    chkWeeks->setChecked(d.shuffleRepeatingWeeks);
-    txtFirstWeek->setText(d.startDay ? DateText::shortDate(*d.startDay) : QString());
-    ssdbgrid2->clear();
-    for (qint64 day : d.offDays)
-        ssdbgrid2->addItem(DateText::shortDate(day));
-    if (d.firstStartTime) {
-        QDateTime shown = dtStartTime->dateTime();
-        shown.setTime(QTime::fromMSecsSinceStartOfDay(int(*d.firstStartTime * 1000)));
-        dtStartTime->setDateTime(shown);
-        dtStartTime_DateChanged(dtStartTime->dateTime());
-    }
-    txtInterval->setText(d.interval);
-    mnuHomeAway->setChecked(d.options.homeAway);
-    mnuBalanceSlots->setChecked(d.options.balanceSlots);
-    m_names = d.names;
-}
-
-bool frmMain::saveLeagueTo(const QString &path)
+bool LeagueFileCommands::saveLeagueTo(const QString &path)
 {
     // The fields are read here; the worker only reads the grid, which nothing changes
     // meanwhile: the window holds back the user's input until the save has ended.
-    const LeagueDocument document = leagueDocument();
-    const ScheduleGrid *schedule = cmdApply->isEnabled() ? &m_grid : nullptr;
+    const LeagueDocument document = m_window.leagueDocument();
+    const ScheduleGrid *schedule = m_window.cmdApply->isEnabled() ? &m_window.m_grid : nullptr;
     QString reason;
     FileSave::Result result = FileSave::Result::NotWritten;
     bool cancelled = false;
     {
         BusyCursor busy;
-        cancelled = LongWork::run(
-            this, u"Save League"_s, u"Saving the league to %1..."_s.arg(QFileInfo(path).fileName()),
-            [&](Progress &progress) {
-                result = LeagueFile::save(path, document, schedule, &reason, &progress);
-            });
+        cancelled = LongWork::run(&m_window, u"Save League"_s,
+                                  u"Saving the league to %1..."_s.arg(QFileInfo(path).fileName()),
+                                  [&](Progress &progress) {
+                                      result = LeagueFile::save(path, document, schedule, &reason,
+                                                                &progress);
+                                  });
     }
     // A file saved all the same (Cancel came too late) is the league's file now.
     if (cancelled && result != FileSave::Result::Saved)
         return false; // the file that stood there is as it was, and nothing is said
     if (result != FileSave::Result::Saved) {
-        Dialogs::instance().warningWithDetails(this, u"The league could not be saved."_s,
+        Dialogs::instance().warningWithDetails(&m_window, u"The league could not be saved."_s,
                                                QDir::toNativeSeparators(path) + u'\n' + reason);
         return false;
     }
@@ -267,14 +231,14 @@ bool frmMain::saveLeagueTo(const QString &path)
     return true;
 }
 
-bool frmMain::mnuSaveLeague_Action()
+bool LeagueFileCommands::mnuSaveLeague_Action()
 {
     if (m_leaguePath.isEmpty())
         return mnuSaveLeagueAs_Action();
     return saveLeagueTo(m_leaguePath);
 }
 
-bool frmMain::mnuSaveLeagueAs_Action()
+bool LeagueFileCommands::mnuSaveLeagueAs_Action()
 {
     QString proposed = m_leaguePath;
     if (proposed.isEmpty()) {
@@ -284,14 +248,14 @@ bool frmMain::mnuSaveLeagueAs_Action()
                                    : ExportFolderSetting().startFolder();
         proposed = folder + u'/' + kDefaultName;
     }
-    const QString path = Dialogs::instance().getSaveFileName(this, proposed,
+    const QString path = Dialogs::instance().getSaveFileName(&m_window, proposed,
                                                              LeagueFile::kNameFilter);
     if (path.isEmpty())
         return false;
     return saveLeagueTo(path);
 }
 
-void frmMain::mnuOpenLeague_Action()
+void LeagueFileCommands::mnuOpenLeague_Action()
 {
     QString folder;
     if (!m_leaguePath.isEmpty()) {
@@ -302,18 +266,18 @@ void frmMain::mnuOpenLeague_Action()
                                    : ExportFolderSetting().startFolder();
     }
     const QString path = Dialogs::instance().getOpenFileName(
-        this, folder, LeagueFile::kNameFilter + u";;All Files (*)"_s);
+        &m_window, folder, LeagueFile::kNameFilter + u";;All Files (*)"_s);
     if (!path.isEmpty())
         openLeague(path);
 }
 
-bool frmMain::openLeague(const QString &path)
+bool LeagueFileCommands::openLeague(const QString &path)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
     // Only a plain file, or a link to one: reading a named pipe or a device would hold
     // the window until something wrote to it.
     if (QFileInfo::exists(absolute) && !QFileInfo(absolute).isFile()) {
-        Dialogs::instance().warningWithDetails(this, u"This file is not a Rotamond league."_s,
+        Dialogs::instance().warningWithDetails(&m_window, u"This file is not a Rotamond league."_s,
                                                QDir::toNativeSeparators(absolute)
                                                    + u"\nIt is not a plain file."_s);
         return false;
@@ -329,7 +293,7 @@ bool frmMain::openLeague(const QString &path)
         // Read into a grid of its own on a worker, so the window goes on painting and a
         // Cancel leaves what it shows as it was.
         BusyCursor busy;
-        cancelled = LongWork::run(this, u"Open League"_s,
+        cancelled = LongWork::run(&m_window, u"Open League"_s,
                                   u"Opening the league %1..."_s.arg(QFileInfo(absolute).fileName()),
                                   [&](Progress &progress) {
                                       result = LeagueFile::read(absolute, document, schedule,
@@ -340,7 +304,7 @@ bool frmMain::openLeague(const QString &path)
         return false; // nothing changed, and nothing is said
     if (!result.ok()) {
         Dialogs::instance().warningWithDetails(
-            this, result.message, QDir::toNativeSeparators(absolute) + u'\n' + result.details);
+            &m_window, result.message, QDir::toNativeSeparators(absolute) + u'\n' + result.details);
         // A file that is gone leaves the recent list.
         if (!QFileInfo::exists(absolute))
             rememberRecent(absolute, false);
@@ -348,27 +312,28 @@ bool frmMain::openLeague(const QString &path)
     }
 
     m_showingLeague = true;
-    showLeagueDocument(document);
+    m_window.showLeagueDocument(document);
     // The columns are sized as a generation sizes them, before the grid announces its
     // new rows (the window fits the columns then).
     if (hasSchedule) {
         const bool dated = schedule.ColumnCount() == schedule.league().N / 2 + 1;
-        m_presentation = ScheduleGenerator::sizeColumns(schedule.ColumnCount(), dated,
-                                                        SSDBGrid1->width());
+        m_window.m_presentation = ScheduleGenerator::sizeColumns(schedule.ColumnCount(), dated,
+                                                                 m_window.SSDBGrid1->width());
     } else {
-        m_presentation = GridPresentation();
-        m_presentation.width = SSDBGrid1->width();
+        m_window.m_presentation = GridPresentation();
+        m_window.m_presentation.width = m_window.SSDBGrid1->width();
     }
-    m_grid.swapContents(schedule);
-    cmdApply->setEnabled(hasSchedule);
-    SSDBGrid1->scrollToTop();
-    SSDBGrid1->horizontalScrollBar()->setValue(SSDBGrid1->horizontalScrollBar()->minimum());
+    m_window.m_grid.swapContents(schedule);
+    m_window.cmdApply->setEnabled(hasSchedule);
+    m_window.SSDBGrid1->scrollToTop();
+    m_window.SSDBGrid1->horizontalScrollBar()->setValue(
+        m_window.SSDBGrid1->horizontalScrollBar()->minimum());
     m_showingLeague = false;
     setLeagueFile(absolute);
     return true;
 }
 
-bool frmMain::maybeSaveLeague()
+bool LeagueFileCommands::maybeSaveLeague()
 {
     if (!hasUnsavedWork())
         return true;
@@ -382,7 +347,7 @@ bool frmMain::maybeSaveLeague()
     } else {
         question = u"Do you want to save the league with its new team names and options?"_s;
     }
-    switch (Dialogs::instance().askToSave(this, question)) {
+    switch (Dialogs::instance().askToSave(&m_window, question)) {
     case Dialogs::SaveChoice::Save: return mnuSaveLeague_Action();
     case Dialogs::SaveChoice::Discard: return true;
     case Dialogs::SaveChoice::Cancel: break;

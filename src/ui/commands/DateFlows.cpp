@@ -1,6 +1,4 @@
-// The main window's start date and off dates, both picked in the date dialog.
-
-#include "ui/frmMain.h"
+#include "ui/commands/DateFlows.h"
 
 #include "generator/SlotTimes.h"
 #include "platform/Date.h"
@@ -9,6 +7,7 @@
 #include "ui/dates/MiniCalendar.h"
 #include "ui/dates/SmallSystemFont.h"
 #include "ui/dates/frmDate.h"
+#include "ui/frmMain.h"
 #include "widgets/WindowParts.h"
 
 #include <QFontMetricsF>
@@ -37,27 +36,6 @@ QString weekdaysName(int dayOfWeek)
     return names.value(dayOfWeek - 1);
 }
 
-// The interval's label ends where its field begins, and in the usual fonts its text is
-// as wide as the label: set a little tighter where need be (the letters closer, then
-// smaller), it keeps a gap before the field instead of touching it.
-void keepGapAfter(QLabel *label, int gap)
-{
-    QFont font = label->font();
-    const int room = label->contentsRect().width() - gap;
-    const auto fits = [&] { return QFontMetricsF(font).horizontalAdvance(label->text()) <= room; };
-    for (qreal spacing = -0.1; !fits() && spacing >= -0.5; spacing -= 0.1)
-        font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
-    const bool points = font.pointSizeF() > 0;
-    const qreal size = points ? font.pointSizeF() : font.pixelSize();
-    for (qreal smaller = size; !fits() && smaller >= size * 0.8; smaller -= points ? 0.25 : 1) {
-        if (points)
-            font.setPointSizeF(smaller);
-        else
-            font.setPixelSize(int(smaller));
-    }
-    label->setFont(font);
-}
-
 // 1 = Sunday to 7 = Saturday, as Date counts; 0 for a text that is no date.
 int weekdayOf(const QString &shortDate)
 {
@@ -69,12 +47,12 @@ int weekdayOf(const QString &shortDate)
 
 } // namespace
 
-class frmMain::FirstWeekEvents final : public QObject
+class DateFlows::FirstWeekEvents final : public QObject
 {
 public:
-    explicit FirstWeekEvents(frmMain *window)
-        : QObject(window)
-        , m_window(window)
+    explicit FirstWeekEvents(DateFlows *flows)
+        : QObject(flows)
+        , m_flows(flows)
     {}
 
 protected:
@@ -88,7 +66,7 @@ protected:
             if (mouse->button() != Qt::LeftButton)
                 return false;
             const QPoint pos = mouse->position().toPoint();
-            m_pressed = m_window->txtFirstWeek_MouseDown(pos.x(), pos.y());
+            m_pressed = m_flows->txtFirstWeek_MouseDown(pos.x(), pos.y());
             return m_pressed;
         }
         case QEvent::MouseMove:
@@ -102,58 +80,54 @@ protected:
             // The field keeps the mouse while the button is down, so the point may lie
             // outside it.
             const QPoint pos = mouse->position().toPoint();
-            m_window->txtFirstWeek_MouseUp(pos.x(), pos.y());
+            m_flows->txtFirstWeek_MouseUp(pos.x(), pos.y());
             return true;
         }
         case QEvent::KeyPress: {
             const auto *key = static_cast<QKeyEvent *>(event);
-            return m_window->txtFirstWeek_KeyDown(frmMain::keyText(key->key(), key->text()));
+            return m_flows->txtFirstWeek_KeyDown(frmMain::keyText(key->key(), key->text()));
         }
         default: return false;
         }
     }
 
 private:
-    frmMain *m_window;
+    DateFlows *m_flows;
     bool m_pressed = false;
 };
 
-void frmMain::connectDateFlows()
+DateFlows::DateFlows(frmMain &window)
+    : m_window(window)
 {
-    txtFirstWeek->installEventFilter(new FirstWeekEvents(this));
-    connect(txtFirstWeek, &QLineEdit::textChanged, this, &frmMain::txtFirstWeek_TextChange);
-    connect(cmdFirstWeek, &QPushButton::clicked, this, &frmMain::cmdFirstWeek_Action);
-    connect(cmdAdd, &QPushButton::clicked, this, &frmMain::cmdAdd_Action);
-    connect(cmdDelete, &QPushButton::clicked, this, &frmMain::cmdDelete_Action);
+    window.txtFirstWeek->installEventFilter(new FirstWeekEvents(this));
+    connect(window.txtFirstWeek, &QLineEdit::textChanged, this,
+            &DateFlows::txtFirstWeek_TextChange);
+    connect(window.cmdFirstWeek, &QPushButton::clicked, this, &DateFlows::cmdFirstWeek_Action);
+    connect(window.cmdAdd, &QPushButton::clicked, this, &DateFlows::cmdAdd_Action);
+    connect(window.cmdDelete, &QPushButton::clicked, this, &DateFlows::cmdDelete_Action);
     txtFirstWeek_TextChange();
 
     // Off dates are marked as they come, whoever adds them (the dialog, a league file).
-    connect(ssdbgrid2->model(), &QAbstractItemModel::rowsInserted, this,
+    connect(window.ssdbgrid2->model(), &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex &, int first, int last) { markOffDates(first, last); });
 
-    keepGapAfter(Label7, 6);
-
-    // In the frame's bottom margin under the interval, so no control moves for it.
-    lblSlotDays = placeChild(new QLabel, Frame2, QStringLiteral("lblSlotDays"), {20, 121, 303, 15});
-    lblSlotDays->setFont(smallSystemFont());
-    lblSlotDays->hide();
-    connect(txtNumTeams, &QLineEdit::textChanged, this, &frmMain::updateSlotDaysNote);
-    connect(txtInterval, &QLineEdit::textChanged, this, &frmMain::updateSlotDaysNote);
-    // After dtStartTime_DateChanged, which the constructor connected first.
-    connect(dtStartTime, &QTimeEdit::dateTimeChanged, this, &frmMain::updateSlotDaysNote);
+    connect(window.txtNumTeams, &QLineEdit::textChanged, this, &DateFlows::updateSlotDaysNote);
+    connect(window.txtInterval, &QLineEdit::textChanged, this, &DateFlows::updateSlotDaysNote);
+    // After dtStartTime_DateChanged, which the window connected first.
+    connect(window.dtStartTime, &QTimeEdit::dateTimeChanged, this, &DateFlows::updateSlotDaysNote);
 }
 
 // Both flows open the calendar on the start date when one is set, otherwise on today.
-void frmMain::showDateDialog(const QString &title)
+void DateFlows::showDateDialog(const QString &title)
 {
     Module1::gbCancel = false;
-    frmDate dialog(this);
+    frmDate dialog(&m_window);
     dialog.setWindowTitle(title);
     dialog.Calendar1->setCurrentDate(Date::now());
-    if (!txtFirstWeek->text().isEmpty()) {
+    if (!m_window.txtFirstWeek->text().isEmpty()) {
         Date start;
         // A text that no longer reads as a date (the locale changed) opens on today.
-        if (ParseDate(txtFirstWeek->text(), start)) {
+        if (ParseDate(m_window.txtFirstWeek->text(), start)) {
             Module1::gdPassDay = std::make_shared<Date>(start);
             dialog.Calendar1->setCurrentDate(Module1::gdPassDay);
         }
@@ -168,53 +142,53 @@ void frmMain::showDateDialog(const QString &title)
         Module1::gbCancel = true;
 }
 
-void frmMain::pickStartingDay()
+void DateFlows::pickStartingDay()
 {
     showDateDialog(kStartTitle);
     if (!Module1::gbCancel && Module1::gdPassDay)
-        txtFirstWeek->setText(Module1::gdPassDay->ShortDate());
+        m_window.txtFirstWeek->setText(Module1::gdPassDay->ShortDate());
 }
 
-void frmMain::cmdFirstWeek_Action()
+void DateFlows::cmdFirstWeek_Action()
 {
     pickStartingDay();
 }
 
-bool frmMain::txtFirstWeek_MouseDown(int, int)
+bool DateFlows::txtFirstWeek_MouseDown(int, int)
 {
     return true;
 }
 
-void frmMain::txtFirstWeek_MouseUp(int x, int y)
+void DateFlows::txtFirstWeek_MouseUp(int x, int y)
 {
     // Released above or left of the field: the user dragged away to cancel.
     if (x >= 0 && y >= 0)
         pickStartingDay();
 }
 
-bool frmMain::txtFirstWeek_KeyDown(const QString &key)
+bool DateFlows::txtFirstWeek_KeyDown(const QString &key)
 {
     if (key == QString(QChar(8)))
-        txtFirstWeek->setText(QString());
+        m_window.txtFirstWeek->setText(QString());
     return false;
 }
 
-void frmMain::txtFirstWeek_TextChange()
+void DateFlows::txtFirstWeek_TextChange()
 {
-    Frame1->setEnabled(!txtFirstWeek->text().isEmpty());
+    m_window.Frame1->setEnabled(!m_window.txtFirstWeek->text().isEmpty());
     markOffDates();
 }
 
 // The weekly dates all fall on the start date's weekday: an off date on another day
 // can never skip a week, which the list says instead of leaving it looking active.
-void frmMain::markOffDates(int first, int last)
+void DateFlows::markOffDates(int first, int last)
 {
     if (last < 0)
-        last = ssdbgrid2->count() - 1;
-    const int gameDay = weekdayOf(txtFirstWeek->text());
-    const QColor grey = ssdbgrid2->palette().color(QPalette::Disabled, QPalette::Text);
-    for (int row = first; row <= last && row < ssdbgrid2->count(); ++row) {
-        QListWidgetItem *item = ssdbgrid2->item(row);
+        last = m_window.ssdbgrid2->count() - 1;
+    const int gameDay = weekdayOf(m_window.txtFirstWeek->text());
+    const QColor grey = m_window.ssdbgrid2->palette().color(QPalette::Disabled, QPalette::Text);
+    for (int row = first; row <= last && row < m_window.ssdbgrid2->count(); ++row) {
+        QListWidgetItem *item = m_window.ssdbgrid2->item(row);
         const int weekday = weekdayOf(item->text());
         if (gameDay != 0 && weekday != 0 && weekday != gameDay) {
             item->setForeground(grey);
@@ -227,12 +201,12 @@ void frmMain::markOffDates(int first, int last)
     }
 }
 
-QString frmMain::slotDaysNote() const
+QString DateFlows::slotDaysNote() const
 {
-    if (txtInterval->text().isEmpty() || !dtFirstStartTime)
+    if (m_window.txtInterval->text().isEmpty() || !m_window.dtFirstStartTime)
         return {};
-    const TextNumber::Leading teams = TextNumber::leadingInteger(txtNumTeams->text());
-    const TextNumber::Leading interval = TextNumber::leadingInteger(txtInterval->text());
+    const TextNumber::Leading teams = TextNumber::leadingInteger(m_window.txtNumTeams->text());
+    const TextNumber::Leading interval = TextNumber::leadingInteger(m_window.txtInterval->text());
     // What Create Schedule would refuse gets no note.
     if (teams.overflow || teams.value < 2 || teams.value > ScheduleGenerator::kMaxTeams
         || interval.overflow || interval.value > ScheduleGenerator::kMaxIntervalMinutes
@@ -240,7 +214,8 @@ QString frmMain::slotDaysNote() const
         return {};
     }
     ScheduleLeague league;
-    league.firstMinute = dtFirstStartTime->Hour() * 60 + dtFirstStartTime->Minute();
+    league.firstMinute = m_window.dtFirstStartTime->Hour() * 60
+                         + m_window.dtFirstStartTime->Minute();
     league.interval = interval.value;
     const SlotTimes::Overrun overrun = SlotTimes::overrun(league, (teams.value + 1) / 2);
     if (overrun.late == 0)
@@ -257,45 +232,45 @@ QString frmMain::slotDaysNote() const
     return late + QStringLiteral(" up to %1 days before").arg(-overrun.furthest);
 }
 
-void frmMain::updateSlotDaysNote()
+void DateFlows::updateSlotDaysNote()
 {
     const QString note = slotDaysNote();
-    lblSlotDays->setText(note);
-    lblSlotDays->setVisible(!note.isEmpty());
+    m_window.lblSlotDays->setText(note);
+    m_window.lblSlotDays->setVisible(!note.isEmpty());
 }
 
-void frmMain::cmdAdd_Action()
+void DateFlows::cmdAdd_Action()
 {
     showDateDialog(kOffDateTitle);
     if (Module1::gbCancel || !Module1::gdPassDay)
         return;
     const QString text = Module1::gdPassDay->ShortDate();
     // The selection walks the rows and stays on a duplicate, which is not added again.
-    for (int i = 0; i < ssdbgrid2->count(); ++i) {
-        ssdbgrid2->setCurrentRow(i);
-        if (ssdbgrid2->item(i)->text().compare(text, Qt::CaseInsensitive) == 0) {
+    for (int i = 0; i < m_window.ssdbgrid2->count(); ++i) {
+        m_window.ssdbgrid2->setCurrentRow(i);
+        if (m_window.ssdbgrid2->item(i)->text().compare(text, Qt::CaseInsensitive) == 0) {
             Module1::gbCancel = true;
             break;
         }
     }
     if (!Module1::gbCancel)
-        ssdbgrid2->addItem(text);
+        m_window.ssdbgrid2->addItem(text);
 }
 
-void frmMain::cmdDelete_Action()
+void DateFlows::cmdDelete_Action()
 {
-    if (ssdbgrid2->count() > 0) {
-        const QModelIndexList selected = ssdbgrid2->selectionModel()->selectedRows();
+    if (m_window.ssdbgrid2->count() > 0) {
+        const QModelIndexList selected = m_window.ssdbgrid2->selectionModel()->selectedRows();
         if (!selected.isEmpty()) {
-            delete ssdbgrid2->takeItem(selected.first().row());
+            delete m_window.ssdbgrid2->takeItem(selected.first().row());
             // The list would move the selection to a neighbour, which a second Delete
             // would then remove although the user never picked it.
-            ssdbgrid2->selectionModel()->clear();
+            m_window.ssdbgrid2->selectionModel()->clear();
         }
     } else {
-        ssdbgrid2->clear();
+        m_window.ssdbgrid2->clear();
     }
-    ssdbgrid2->update();
+    m_window.ssdbgrid2->update();
 }
 
 } // namespace rotamond
