@@ -4,21 +4,31 @@
 //     bench_leaguefile --benchmark_filter='Open/shuffled'
 // The peak includes the grid that is saved or opened (about 200 MB). Files go to the
 // folder given by ROTAMOND_BENCH_DIR (default: the system's temporary folder).
+//
+// openHostile: files made to hurt the reader, a small league with a block that unpacks
+// to 4 GiB though it says 14 bytes, one with a 1 GB member no league has (just below
+// the size a league file may have), and /dev/zero. Each should be done with in about
+// the time it takes to read the file, and with the memory of a block (peak_MB, run
+// alone).
 #include "generator/ScheduleGenerator.h"
 #include "generator/ScheduleGrid.h"
 #include "league/LeagueFile.h"
 #include "platform/Date.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+
+#include <zlib.h>
 
 using namespace rotamond;
 
@@ -99,8 +109,98 @@ void openLargest(benchmark::State &state, bool shuffled)
     state.counters["peak_MB"] = peakMegabytes();
 }
 
+// A league of 4 teams whose text has `orders` in place of its column orders' object,
+// or `extra` as a member before them.
+QByteArray smallLeague(const QByteArray &orders, const QByteArray &extra)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    ScheduleRequest r;
+    r.txtNumTeams = QStringLiteral("4");
+    r.txtNumWeeks = QStringLiteral("3");
+    ScheduleGrid grid;
+    ScheduleGenerator generator;
+    generator.cmdGo_Action(r, grid);
+    QByteArray bytes = LeagueFile::toJson(LeagueDocument(), &grid);
+    const qsizetype start = bytes.indexOf("\"orders\": {");
+    const qsizetype end = bytes.indexOf('}', start) + 1;
+    if (!orders.isEmpty())
+        bytes.replace(start, end - start, "\"orders\": " + orders);
+    if (!extra.isEmpty())
+        bytes.insert(start, extra + ",\n");
+    return bytes;
+}
+
+// The text of a block that says it unpacks to 14 bytes (one round of 4 teams) and
+// unpacks to `size` zero bytes, made a megabyte at a time.
+QByteArray bomb(qint64 size)
+{
+    QByteArray packed(4, '\0');
+    qToBigEndian<quint32>(14, packed.data());
+    z_stream stream{};
+    deflateInit(&stream, 9);
+    const QByteArray zeros(1 << 20, '\0');
+    std::vector<char> out(1 << 20);
+    for (qint64 left = size; left > 0; left -= zeros.size()) {
+        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(zeros.data()));
+        stream.avail_in = uInt(std::min<qint64>(left, zeros.size()));
+        const int flush = left <= zeros.size() ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            stream.next_out = reinterpret_cast<Bytef *>(out.data());
+            stream.avail_out = uInt(out.size());
+            deflate(&stream, flush);
+            packed.append(out.data(), qsizetype(out.size() - stream.avail_out));
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    return packed.toBase64();
+}
+
+void openHostile(benchmark::State &state, int kind)
+{
+    QTemporaryDir dir(benchFolder());
+    QString path = dir.filePath(QStringLiteral("hostile.rotamond"));
+    if (kind == 2) {
+        path = QStringLiteral("/dev/zero");
+    } else {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            state.SkipWithError("not written");
+            return;
+        }
+        if (kind == 0) {
+            file.write(
+                smallLeague("{\"count\": 1, \"blocks\": [\"" + bomb(qint64(4) << 30) + "\"]}", {}));
+        } else {
+            // Written a piece at a time: the benchmark never holds the member itself.
+            const QByteArray league = smallLeague({}, "\"unknown\": \"@\"");
+            const qsizetype at = league.indexOf("\"@\"") + 1;
+            file.write(league.left(at));
+            const QByteArray piece(1 << 20, 'x');
+            for (int i = 0; i < 1000; ++i)
+                file.write(piece);
+            file.write(league.mid(at + 1));
+        }
+    }
+    const double before = peakMegabytes();
+    for (auto _ : state) {
+        LeagueDocument document;
+        ScheduleGrid grid;
+        bool hasSchedule = false;
+        const LeagueFile::ReadResult result = LeagueFile::read(path, document, grid, hasSchedule);
+        if (result.ok() != (kind == 1))
+            state.SkipWithError(
+                qPrintable(QStringLiteral("read as it should not be: ") + result.details));
+    }
+    state.counters["file_MB"] = kind == 2 ? 0 : double(QFileInfo(path).size()) / 1e6;
+    state.counters["peak_before_MB"] = before;
+    state.counters["peak_MB"] = peakMegabytes();
+}
+
 } // namespace
 
+BENCHMARK_CAPTURE(openHostile, bomb, 0)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(openHostile, bulky_member, 1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(openHostile, dev_zero, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(saveLargest, plain, false)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(saveLargest, shuffled, true)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(openLargest, plain, false)->Unit(benchmark::kMillisecond)->Iterations(3);

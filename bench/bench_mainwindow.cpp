@@ -4,6 +4,7 @@
 #include "ui/ColumnFit.h"
 #include "ui/ScheduleModel.h"
 #include "ui/frmMain.h"
+#include "ui/league/TeamListFile.h"
 #include "ui/league/frmTeamNames.h"
 
 #include <QApplication>
@@ -135,7 +136,7 @@ void BM_TeamNamesWindow(benchmark::State &state)
 {
     const TeamNames names = namedTeams(state.range(0));
     for (auto _ : state) {
-        frmTeamNames window(names);
+        frmTeamNames window(names, names.size());
         window.show();
         auto *list = window.findChild<QPlainTextEdit *>(QStringLiteral("txtNames"));
         list->moveCursor(QTextCursor::End);
@@ -147,7 +148,7 @@ BENCHMARK(BM_TeamNamesWindow)->Arg(12)->Arg(9998)->Unit(benchmark::kMillisecond)
 
 void BM_TeamNamesTyping(benchmark::State &state)
 {
-    frmTeamNames window(namedTeams(state.range(0)));
+    frmTeamNames window(namedTeams(state.range(0)), state.range(0));
     window.show();
     auto *list = window.findChild<QPlainTextEdit *>(QStringLiteral("txtNames"));
     list->moveCursor(QTextCursor::End);
@@ -155,6 +156,44 @@ void BM_TeamNamesTyping(benchmark::State &state)
         list->insertPlainText(QStringLiteral("x"));
 }
 BENCHMARK(BM_TeamNamesTyping)->Arg(9998)->Unit(benchmark::kMillisecond);
+
+// Reading a team list from a file, as Import does (on its worker): a 60 MB CSV whose
+// 9998 names come with wide other columns, one of a million short rows (refused: more
+// rows than teams), and a 1 MB single line (refused: too long for a name). The memory
+// is the growth of this process's peak over the reading.
+void BM_TeamListImport(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("teams.csv"));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            state.SkipWithError("cannot write the file");
+        const QByteArray wide(6000, 'x');
+        switch (state.range(0)) {
+        case 0:
+            for (int row = 1; row <= 9998; ++row)
+                file.write("Team " + QByteArray::number(row) + ',' + wide + '\n');
+            break;
+        case 1:
+            for (int row = 1; file.size() < 60'000'000; ++row)
+                file.write("Team " + QByteArray::number(row) + ",Coach,x\n");
+            break;
+        default: file.write(QByteArray(1 << 20, 'x')); break;
+        }
+    }
+    const double before = peakMegabytes();
+    qsizetype names = 0;
+    for (auto _ : state) {
+        const TeamListFile::Result read = TeamListFile::read(path, false);
+        names = read.names.size();
+        benchmark::DoNotOptimize(names);
+    }
+    state.counters["names"] = double(names);
+    state.counters["file_MB"] = double(QFileInfo(path).size()) / 1e6;
+    state.counters["peak_growth_MB"] = peakMegabytes() - before;
+}
+BENCHMARK(BM_TeamListImport)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // One repaint of the visible cells after jumping to another part of the grid.
 void BM_ScrollAndPaint(benchmark::State &state)

@@ -34,7 +34,10 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
+#include <new>
 #include <optional>
+
+#include <sys/stat.h>
 
 namespace rotamond {
 namespace {
@@ -374,6 +377,12 @@ std::optional<CliError> decodeNames(const QString &shownName, const QByteArray &
     const QString text = decoder.decode(bytes);
     if (!decoder.hasError()) {
         names = TeamNames::fromText(text);
+        // Two teams of one name could not be told apart in any output.
+        const QString duplicates = names.duplicatesText();
+        if (!duplicates.isEmpty()) {
+            return usageError(QStringLiteral("the names in %1 give two teams one name: %2")
+                                  .arg(shownName, duplicates));
+        }
         return std::nullopt;
     }
     // Say where: the first line that is not valid UTF-8.
@@ -491,6 +500,43 @@ std::optional<CliError> readCalendar(const QCommandLineParser &parser, ScheduleR
     return std::nullopt;
 }
 
+// Whether --output names the plain file `input` is read from, by that name, a link or
+// another hard link: writing there would replace what is being read.
+std::optional<CliError> checkNotInput(const Options &options, const QString &input,
+                                      const char *option)
+{
+    if (!options.toFile)
+        return std::nullopt;
+    struct stat read
+    {};
+    struct stat written
+    {};
+    if (::stat(QFile::encodeName(input).constData(), &read) == 0
+        && ::stat(QFile::encodeName(options.outputPath).constData(), &written) == 0
+        && S_ISREG(read.st_mode) && read.st_dev == written.st_dev
+        && read.st_ino == written.st_ino) {
+        return usageError(QStringLiteral("--output '%1' is the file that --%2 reads: write to "
+                                         "another file")
+                              .arg(options.outputPath, QString::fromLatin1(option)));
+    }
+    return std::nullopt;
+}
+
+// A calendar's dates are checked before anything is written, so a refusal leaves no
+// half calendar behind (on standard output nothing could take it back).
+std::optional<CliError> checkCalendar(const Options &options, const ScheduleLeague &league,
+                                      qint64 firstWeekDay, qint64 lastWeekDay, qint64 weeks)
+{
+    if (!options.calendar)
+        return std::nullopt;
+    CalendarOptions calendar;
+    const QString refusal = CalendarWriter::refusal(league, firstWeekDay, lastWeekDay, weeks,
+                                                    calendar);
+    if (refusal.isEmpty())
+        return std::nullopt;
+    return usageError(refusal);
+}
+
 // The schedule, or its fairness report, into `device`.
 bool writeResult(ScheduleRows &rows, const Options &options, QIODevice &device, QString *error)
 {
@@ -525,8 +571,15 @@ bool writeResult(ScheduleRows &rows, const Options &options, QIODevice &device, 
 std::optional<CliError> writeOutput(ScheduleRows &rows, const Options &options, QIODevice &out)
 {
     QString error;
+    // A calendar without a game is refused with nothing written: the input's fault, not
+    // the output's.
+    const auto refused = [&] {
+        return options.calendar && error == CalendarWriter::noGames(rows.league(), options.team);
+    };
     if (!options.toFile) {
         if (!writeResult(rows, options, out, &error)) {
+            if (refused())
+                return usageError(error);
             return CliError{kExitWriteFailed, QStringLiteral("cannot write the %1: %2")
                                                   .arg(options.report ? QStringLiteral("report")
                                                                       : QStringLiteral("schedule"),
@@ -539,6 +592,8 @@ std::optional<CliError> writeOutput(ScheduleRows &rows, const Options &options, 
         return writeResult(rows, options, device, reason);
     };
     if (FileSave::save(options.outputPath, write, &error) != FileSave::Result::Saved) {
+        if (refused())
+            return usageError(error);
         return CliError{kExitWriteFailed,
                         QStringLiteral("cannot write '%1': %2").arg(options.outputPath, error)};
     }
@@ -617,6 +672,8 @@ std::optional<CliError> writeLeague(const QCommandLineParser &parser, QIODevice 
     const QString path = parser.value(QStringLiteral("league"));
     if (path.isEmpty())
         return usageError(QStringLiteral("--league needs a file name"));
+    if (auto error = checkNotInput(options, path, "league"))
+        return error;
 
     // The dates of the schedule are written in the locale it is read in.
     const DefaultLocaleScope localeScope(locale);
@@ -641,6 +698,23 @@ std::optional<CliError> writeLeague(const QCommandLineParser &parser, QIODevice 
                               .arg(path));
     }
     if (auto error = readTeam(parser, league.names, league.teams, options))
+        return error;
+    // The time row, if any, comes first; every other row is a week.
+    qint64 firstWeek = 0;
+    ScheduleRow row;
+    for (; firstWeek < grid.RowCount(); ++firstWeek) {
+        grid.readRow(firstWeek, row);
+        if (!row.texts)
+            break;
+    }
+    qint64 firstDay = 0;
+    qint64 lastDay = 0;
+    if (firstWeek < grid.RowCount()) {
+        firstDay = row.day;
+        grid.readRow(grid.RowCount() - 1, row);
+        lastDay = row.day;
+    }
+    if (auto error = checkCalendar(options, league, firstDay, lastDay, grid.RowCount() - firstWeek))
         return error;
     GridRows rows(grid);
     return writeWatched(parser, rows, options, out, progress);
@@ -981,6 +1055,10 @@ std::optional<CliError> run(const QStringList &arguments, QIODevice &out, QIODev
     if (options.calendar && !parser.isSet(QStringLiteral("start")))
         return usageError(QStringLiteral("--format ics needs --start: a calendar needs the "
                                          "date of the first week"));
+    if (parser.isSet(QStringLiteral("names")) && parser.value(QStringLiteral("names")) != u"-") {
+        if (auto error = checkNotInput(options, parser.value(QStringLiteral("names")), "names"))
+            return error;
+    }
     if (auto error = readNames(parser, in, options.request))
         return error;
     if (auto error = readTeam(parser, options.request.names,
@@ -1006,6 +1084,9 @@ std::optional<CliError> run(const QStringList &arguments, QIODevice &out, QIODev
         return usageError(
             QStringLiteral("no schedule was made for %1 teams").arg(options.request.txtNumTeams));
     }
+    const SchedulePlan &plan = rows->plan();
+    if (auto error = checkCalendar(options, rows->league(), plan.startDay, plan.lastDay, plan.W))
+        return error;
     return writeWatched(parser, *rows, options, out, progress);
 }
 
@@ -1035,7 +1116,14 @@ QString escapeControls(const QString &text)
 int runCli(const QStringList &arguments, QIODevice &out, QTextStream &err, QIODevice *in,
            TerminalProgress *progress)
 {
-    const std::optional<CliError> error = run(arguments, out, in, progress);
+    std::optional<CliError> error;
+    try {
+        error = run(arguments, out, in, progress);
+    } catch (const std::bad_alloc &) {
+        // Every input is bounded; this says so in one line should memory run out all the
+        // same (a limit set for the process), rather than ending on an abort.
+        error = CliError{kExitWriteFailed, QStringLiteral("out of memory")};
+    }
     if (progress)
         progress->finish(); // before any message, which must start a line of its own
     if (!error)

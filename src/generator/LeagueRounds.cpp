@@ -34,10 +34,11 @@ void pairedPlacement(qint64 q, std::vector<quint16> &fixedSlot)
 
 } // namespace
 
-LeagueRounds::LeagueRounds(qint64 N, bool added, LeagueOptions options)
+LeagueRounds::LeagueRounds(qint64 N, bool added, LeagueOptions options, qint64 weeks)
     : m_N(N)
     , m_added(added)
     , m_options(options)
+    , m_endsMirrored(options.homeAway && (std::max<qint64>(weeks, 1) - 1) / (N - 1) % 2 == 1)
 {
     Q_ASSERT(N >= 2 && N % 2 == 0);
     // An odd count with home and away on always takes the circle around the bye team:
@@ -95,8 +96,15 @@ void LeagueRounds::buildRound(qint64 cycle, qint64 round, Pairing *out) const
     const qint64 firstOnCircle = m_byeFixed ? 1 : 2;
 
     // The team ahead of the centre plays at home at even offsets, the one behind at odd
-    // ones, so every team on the circle alternates; the fixed team alternates by round.
-    auto firstAtHome = [&](qint64 k) { return k == 0 ? round % 2 == 0 : k % 2 == 0; };
+    // ones, so every team on the circle alternates but around its round at the centre,
+    // against the fixed team, which alternates by round. The fixed team's phase places
+    // that break: at home in the even rounds (from 0), it puts each team's break between
+    // weeks 2i - 1 and 2i of the cycle, in the odd rounds between 2i and 2i + 1. Two
+    // teams have one game only, whichever way it goes.
+    const bool fixedHomeInEvenRounds = m_endsMirrored || N == 2;
+    auto firstAtHome = [&](qint64 k) {
+        return k == 0 ? (round % 2 == 0) == fixedHomeInEvenRounds : k % 2 == 0;
+    };
 
     auto game = [&](qint64 x, qint64 y, qint64 k) {
         if (m_options.homeAway) {
@@ -131,7 +139,10 @@ void LeagueRounds::buildRound(qint64 cycle, qint64 round, Pairing *out) const
     }
 
     if (m_twoFixed) {
-        m_twoFixed->buildRound(round, cycle % n, m_options.homeAway, mirrored, out);
+        // Its cycles are level at every week run forwards, so the mirrored ones are when
+        // the rounds run backwards.
+        const qint64 r = m_endsMirrored ? q - 1 - round : round;
+        m_twoFixed->buildRound(r, cycle % n, m_options.homeAway, mirrored, out);
         return;
     }
 

@@ -28,6 +28,23 @@ class TwoFixedRounds;
 // and one per team for an odd one, the fewest a mirrored schedule can have. A bye
 // stays "team - 0".
 //
+// The breaks are placed so that home and away stay as even as any schedule allows at
+// every week of the cycle that holds the last of `weeks`: every team's home and away
+// games so far differ by at most one there, and by none after an even number of games.
+// A season that stops part way through a cycle thus ends as balanced as it can. With an
+// even count no orientation with the fewest breaks does that in every cycle at once: a
+// team with one break whose games are level at every even week of a cycle has its break
+// between weeks 2i and 2i + 1, so it ends the cycle on the other side of level than its
+// first game, and the mirrored cycle opens with that game turned round, two off level.
+// So where the weeks end in cycle 0, 2, ... the fixed team's phase puts each team's
+// break between weeks 2i and 2i + 1 of a cycle, and where they end in a mirrored cycle
+// between weeks 2i - 1 and 2i, which keeps the mirrored cycles level instead.
+// TwoFixedRounds' cycles are level at every week as they are built; where the weeks end
+// in a mirrored cycle their rounds run backwards (after a cycle run backwards and w
+// weeks of its mirror, a team's home and away games are as far apart as after N - 1 - w
+// weeks of the cycle run forwards). An odd count has no break within a cycle and is
+// level at every week.
+//
 // balanceSlots: the games of a round are placed in the slots so that over each cycle
 // every team plays every slot once or twice (even counts but 4, where no placement is
 // balanced and the best is within three), or exactly twice with the bye in the last
@@ -43,8 +60,10 @@ class TwoFixedRounds;
 class LeagueRounds
 {
 public:
-    // `N` is even, 2 to 9998; `added` says that team N is the bye team (shown as 0).
-    LeagueRounds(qint64 N, bool added, LeagueOptions options);
+    // `N` is even, 2 to 9998; `added` says that team N is the bye team (shown as 0);
+    // `weeks` is the number of week rows the rounds fill (one cycle's worth or fewer when
+    // not known), which homeAway reads to place the breaks.
+    LeagueRounds(qint64 N, bool added, LeagueOptions options, qint64 weeks = 1);
 
     qint64 teamCount() const { return m_N; }
     qint64 roundCount() const { return m_N - 1; }
@@ -83,6 +102,9 @@ private:
     const quint8 *m_table = nullptr;  // precomputed placement, rows by folded center
     std::vector<quint16> m_fixedSlot; // per center: the slot the fixed team's game moves to
     std::shared_ptr<const TwoFixedRounds> m_twoFixed; // other rounds than the circle's
+    // homeAway: the weeks end in a mirrored cycle (1, 3, ...), so the breaks fall where
+    // the mirrored cycles stay level.
+    bool m_endsMirrored = false;
 };
 
 } // namespace rotamond

@@ -1,6 +1,7 @@
 #include "generator/ScheduleGenerator.h"
 
 #include "generator/LeagueRounds.h"
+#include "generator/OffDates.h"
 #include "generator/PairingText.h"
 #include "generator/ScheduleGrid.h"
 #include "generator/ScheduleSource.h"
@@ -41,6 +42,35 @@ QString sizeMessage(qint64 teams, qint64 maxWeeks)
                           "that is at most %2 weeks for %3 teams.")
         .arg(grouped(ScheduleGenerator::kMaxCells), grouped(std::max<qint64>(0, maxWeeks)),
              grouped(teams));
+}
+
+// The last day a week row can show: a later date has no four-digit year, so it could be
+// neither shown as a short date nor saved and read back.
+qint64 lastShownDay()
+{
+    return Date(9999, 12, 31).dayNumber();
+}
+
+// The day of the last week row, the weeks dated as ScheduleSource dates them (a week
+// later, and later again past an off date); none once a week would fall after
+// lastShownDay(), with `fitting` the weeks before it.
+std::optional<qint64> lastWeekDay(const SchedulePlan &plan, qint64 &fitting)
+{
+    const qint64 last = lastShownDay();
+    const OffDates offDates(plan.offDates);
+    qint64 day = plan.startDay;
+    // Every week moves on by 7 days at least, so this ends within the 3.7 million days
+    // of the calendar whatever the number of weeks.
+    for (qint64 week = 1; week < plan.W; ++week) {
+        do {
+            day += 7;
+        } while (day <= last && offDates.contains(day));
+        if (day > last) {
+            fitting = week;
+            return std::nullopt;
+        }
+    }
+    return day;
 }
 
 // Brackets the grid's changes so that a view resets once, even when a step throws.
@@ -298,6 +328,20 @@ RequestCheck ScheduleGenerator::checkRequest(const ScheduleRequest &request)
 
     if (plan.W > maxWeeks)
         return refused(sizeMessage(teams.value, maxWeeks));
+    if (plan.dated && plan.W > 0) {
+        qint64 fitting = 0;
+        const std::optional<qint64> last = lastWeekDay(plan, fitting);
+        if (!last) {
+            return refused(
+                QStringLiteral("The weeks would run past %1, the last date a schedule can show: "
+                               "from %2 %3.")
+                    .arg(DateText::shortDate(lastShownDay()), DateText::shortDate(plan.startDay),
+                         fitting == 1
+                             ? QStringLiteral("only 1 week fits")
+                             : QStringLiteral("at most %1 weeks fit").arg(grouped(fitting))));
+        }
+        plan.lastDay = *last;
+    }
 
     plan.shuffleColumns = request.chkShuffle;
     plan.shuffleRows = request.ChkRows;

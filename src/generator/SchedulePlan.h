@@ -24,6 +24,7 @@ struct SchedulePlan
 
     bool dated = false;   // a "Date" column comes before the games
     qint64 startDay = 0;  // the first week's date as a day number, when dated
+    qint64 lastDay = 0;   // the last week's, when dated with weeks (never after 9999)
     QStringList offDates; // short date texts that the weekly dates skip (dated only)
 
     bool timeRow = false; // a first row with the start time of every game column

@@ -80,7 +80,7 @@ void ScheduleSource::setUpLeague()
     if (!options.homeAway && !options.balanceSlots)
         return;
     const qint64 P = m_plan.P;
-    auto league = std::make_shared<LeagueRounds>(m_plan.N, m_plan.added, options);
+    auto league = std::make_shared<LeagueRounds>(m_plan.N, m_plan.added, options, m_plan.W);
     m_mode = options.balanceSlots ? LeagueMode::Balanced : LeagueMode::Oriented;
     // Home and away mirrors every other cycle; balanced slots turn by one a cycle,
     // except for an odd count, whose bye column stays.

@@ -23,6 +23,8 @@ public:
     qint64 rowCount() const override;
     bool next(ScheduleRow &row) override;
 
+    // What the stream makes: its weeks and their first and last dates among them.
+    const SchedulePlan &plan() const { return m_plan; }
     // See ScheduleSource::keptPairings.
     qint64 keptPairings() const { return m_source.keptPairings(); }
 

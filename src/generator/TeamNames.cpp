@@ -2,6 +2,7 @@
 
 #include "generator/PairingText.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -75,6 +76,75 @@ QString TeamNames::pairingText(const Pairing &pairing) const
     if (isEmpty())
         return PairingText::text(pairing);
     return label(pairing.a) + QStringLiteral(" - ") + label(pairing.b);
+}
+
+QList<QList<qint64>> TeamNames::duplicates() const
+{
+    // The folded name, and where its group is: -1 - the line of the one team that has
+    // it so far, or the group's index once a second team has it.
+    QHash<QString, qsizetype> seen;
+    QList<QList<qint64>> groups;
+    for (qsizetype i = 0; i < m_names.size(); ++i) {
+        const QString &name = m_names.at(i);
+        if (name.isEmpty())
+            continue;
+        const QString key = name.toCaseFolded();
+        const auto found = seen.constFind(key);
+        if (found == seen.cend()) {
+            seen.insert(key, -1 - i);
+            continue;
+        }
+        qsizetype group = *found;
+        if (group < 0) {
+            const qint64 first = -1 - group;
+            group = groups.size();
+            seen.insert(key, group);
+            groups.append(QList<qint64>{first + 1});
+        }
+        groups[group].append(i + 1);
+    }
+    // A group starts when its second team is met: put them in the order of their first.
+    std::sort(groups.begin(), groups.end(),
+              [](const QList<qint64> &a, const QList<qint64> &b) { return a.first() < b.first(); });
+    return groups;
+}
+
+QString TeamNames::duplicatesText() const
+{
+    constexpr qsizetype kGroupsShown = 3;
+    constexpr qsizetype kLinesShown = 5;
+    constexpr qsizetype kNameShown = 40;
+    const QList<QList<qint64>> groups = duplicates();
+    QStringList parts;
+    for (qsizetype g = 0; g < std::min(groups.size(), kGroupsShown); ++g) {
+        const QList<qint64> &teams = groups.at(g);
+        QString shown = name(teams.first());
+        if (shown.size() > kNameShown) {
+            qsizetype keep = kNameShown - 1;
+            if (shown.at(keep - 1).isHighSurrogate())
+                --keep; // never half a character
+            shown = shown.left(keep) + QChar(0x2026);
+        }
+        QStringList lines;
+        for (qsizetype t = 0; t < std::min(teams.size(), kLinesShown); ++t)
+            lines.append(QString::number(teams.at(t)));
+        QString listed;
+        if (teams.size() > kLinesShown) {
+            listed = lines.join(QStringLiteral(", "))
+                     + QStringLiteral(" and %1 more").arg(teams.size() - kLinesShown);
+        } else {
+            const QString last = lines.takeLast();
+            listed = lines.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+        }
+        parts.append(QStringLiteral("\"%1\" on lines %2").arg(shown, listed));
+    }
+    QString text = parts.join(QStringLiteral("; "));
+    if (groups.size() > kGroupsShown) {
+        const qsizetype more = groups.size() - kGroupsShown;
+        text += more == 1 ? QStringLiteral("; and 1 more name")
+                          : QStringLiteral("; and %1 more names").arg(more);
+    }
+    return text;
 }
 
 QString TeamNames::toText() const

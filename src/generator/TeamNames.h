@@ -41,6 +41,14 @@ public:
     // team: its number, or its name with case ignored (the lowest-numbered team when
     // several share it). 0 when it picks none.
     qint64 findTeam(const QString &text, qint64 teams) const;
+    // The names that more than one team has, with case ignored (names are trimmed, so
+    // spaces at their ends do not tell them apart): for each, the teams that share it
+    // (from 1, as lines of the list are counted), in the order of their first team.
+    QList<QList<qint64>> duplicates() const;
+    // Those duplicates for a message, the first few of them (a long name shortened) and
+    // then how many more: "Lions" on lines 1 and 4; "Tigers" on lines 2, 5 and 9.
+    // Empty when every name is its team's alone.
+    QString duplicatesText() const;
     // The list, one entry per line (unnamed teams as empty texts).
     const QStringList &lines() const { return m_names; }
     // The list as text, one line per team and a line end after each.

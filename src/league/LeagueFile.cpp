@@ -3,6 +3,7 @@
 #include "generator/ScheduleGenerator.h"
 #include "generator/ScheduleGrid.h"
 #include "generator/ScheduleRows.h"
+#include "league/LeagueJsonScan.h"
 #include "platform/Date.h"
 #include "platform/Progress.h"
 
@@ -18,6 +19,8 @@
 #include <algorithm>
 #include <cstring>
 #include <vector>
+
+#include <zlib.h>
 
 using namespace Qt::StringLiterals;
 
@@ -38,6 +41,13 @@ constexpr quint32 kTextRowRef = 0xffffffffu;
 // Texts typed into a field, a name: far more than a person types, far less than memory.
 constexpr qsizetype kMaxTextLength = 4096;
 constexpr qsizetype kMaxListLength = 100000;
+
+// The longest text a block of `raw` bytes can have in the file: base64 of qCompress's
+// 4-byte size and zlib's stream, which is never longer than compressBound().
+qint64 blockTextBound(qint64 raw)
+{
+    return 4 * ((4 + qint64(compressBound(uLong(raw))) + 2) / 3);
+}
 
 // Brackets the filling of a grid: its rows are then added at one store each.
 class UpdateBatchGuard
@@ -69,6 +79,17 @@ struct Damage
 
 // Thrown while reading when the watcher asked the read to stop.
 struct Cancelled
+{};
+
+// Thrown while reading when the device fails: the system's reason.
+struct ReadFailure
+{
+    QString reason;
+};
+
+// Thrown while reading from a device without a size once it has given more than a
+// league file can hold.
+struct TooLarge
 {};
 
 // How far a save has come, in rounds and rows written. False, with "Cancelled." for
@@ -468,82 +489,152 @@ void readLeague(const QJsonObject &object, const QString &where, LeagueOptions &
     names = TeamNames(texts(array(league, u"teamNames"_s, inLeague), u"the team names"_s));
 }
 
-// The blocks of `object` unpacked one after another into `consume`, which takes each
-// block's bytes; every block must hold exactly the bytes it promises and together
-// `totalBytes`.
-template<typename Consume>
-void unpackBlocks(const QJsonObject &object, const QString &what, qint64 totalBytes,
-                  qint64 bytesPerBlock, ReadWatch &watch, Consume consume)
+// zlib's stream unpacked into exactly `expected` bytes. Inflating stops once the room
+// for them and one byte more is full, so a stream that would unpack to far more (a
+// "zip bomb") costs no more memory or time than a sound block.
+bool inflateExactly(QByteArrayView packed, qint64 expected, QByteArray &raw)
 {
-    const QJsonArray blocks = array(object, u"blocks"_s, what, LeagueFile::kMaxFileBytes);
+    raw.resize(expected + 1);
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
+        return false;
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(packed.data()));
+    stream.avail_in = uInt(packed.size());
+    stream.next_out = reinterpret_cast<Bytef *>(raw.data());
+    stream.avail_out = uInt(expected + 1);
+    const int result = inflate(&stream, Z_FINISH);
+    const bool whole = result == Z_STREAM_END && stream.total_out == uLong(expected)
+                       && stream.avail_in == 0;
+    inflateEnd(&stream);
+    raw.resize(expected);
+    return whole;
+}
+
+// Where the blocks' texts are read from: the file, at the places the scan found them.
+class BlockSource
+{
+public:
+    BlockSource(QIODevice &device, const LeagueJsonScan &scan)
+        : m_device(device)
+        , m_scan(scan)
+    {}
+
+    const LeagueJsonScan::BlockList &orders() const { return m_scan.orders(); }
+    const LeagueJsonScan::BlockList &rows() const { return m_scan.rows(); }
+
+    // The base64 text of `block`, or an empty one when it is not a block's text.
+    QByteArray text(const LeagueJsonScan::Block &block, qint64 bound) const
+    {
+        if (block.tooLong || (!block.escaped && block.size > bound))
+            return {};
+        QByteArray text = block.bytes;
+        if (!m_device.isSequential()) {
+            if (!m_device.seek(block.offset))
+                throw ReadFailure{m_device.errorString()};
+            text = m_device.read(block.size);
+            if (text.size() != block.size)
+                throw ReadFailure{m_device.errorString()};
+        }
+        if (block.escaped) {
+            const QJsonArray decoded = QJsonDocument::fromJson("[\"" + text + "\"]").array();
+            text = decoded.at(0).toString().toLatin1();
+            if (text.size() > bound)
+                return {};
+        }
+        return text;
+    }
+
+private:
+    QIODevice &m_device;
+    const LeagueJsonScan &m_scan;
+};
+
+// A list of blocks must hold `totalBytes` in blocks of `bytesPerBlock`, the last one
+// the rest: checked before anything is set aside for what they hold.
+void checkBlockCount(const LeagueJsonScan::BlockList &list, const QString &what, qint64 totalBytes,
+                     qint64 bytesPerBlock)
+{
+    if (!list.present)
+        damaged(QStringLiteral("%1 has no valid \"blocks\"").arg(what));
+    if (qint64(list.blocks.size()) != (totalBytes + bytesPerBlock - 1) / bytesPerBlock)
+        damaged(QStringLiteral("%1 do not match their count").arg(what));
+}
+
+// The blocks of `list` unpacked one after another into `consume`, which takes each
+// block's bytes; every block must hold exactly the bytes it promises and together
+// `totalBytes` (checkBlockCount first).
+template<typename Consume>
+void unpackBlocks(const BlockSource &source, const LeagueJsonScan::BlockList &list,
+                  const QString &what, qint64 totalBytes, qint64 bytesPerBlock, ReadWatch &watch,
+                  Consume consume)
+{
     qint64 left = totalBytes;
-    for (const QJsonValue &value : blocks) {
-        if (!value.isString() || left <= 0)
-            damaged(QStringLiteral("%1 do not match their count").arg(what));
-        const auto decoded = QByteArray::fromBase64Encoding(
-            value.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    QByteArray raw;
+    for (const LeagueJsonScan::Block &block : list.blocks) {
         const qint64 expected = std::min(left, bytesPerBlock);
+        const QByteArray text = source.text(block, blockTextBound(expected));
+        const auto decoded = QByteArray::fromBase64Encoding(
+            text, QByteArray::AbortOnBase64DecodingErrors);
         // zlib's stream is preceded by the size it unpacks to: check it before
-        // anything is allocated for it.
-        if (!decoded || decoded.decoded.size() < 4
-            || qFromBigEndian<quint32>(decoded.decoded.constData()) != quint32(expected))
-            damaged(QStringLiteral("%1 are damaged").arg(what));
-        const QByteArray raw = qUncompress(decoded.decoded);
-        if (raw.size() != expected)
+        // anything is unpacked.
+        if (text.isEmpty() || !decoded || decoded.decoded.size() < 4
+            || qFromBigEndian<quint32>(decoded.decoded.constData()) != quint32(expected)
+            || !inflateExactly(QByteArrayView(decoded.decoded).sliced(4), expected, raw))
             damaged(QStringLiteral("%1 are damaged").arg(what));
         consume(raw);
         left -= expected;
         watch.blockDone();
     }
-    if (left != 0)
-        damaged(QStringLiteral("%1 do not match their count").arg(what));
 }
 
 // The column orders into the grid's pool, each checked to be a round: every team of
 // the league once (the added team of an odd count as 0).
 void readOrders(const QJsonObject &schedule, const ScheduleLeague &league, qint64 maxRounds,
-                ScheduleGrid &grid, ReadWatch &watch)
+                const BlockSource &source, ScheduleGrid &grid, ReadWatch &watch)
 {
     const QString what = u"the schedule's column orders"_s;
     const QJsonObject orders =
         member(schedule, u"orders"_s, QJsonValue::Object, u"the schedule"_s).toObject();
     const qint64 P = league.N / 2;
     const qint64 rounds = number(orders, u"count"_s, 0, maxRounds, what);
+    const qint64 values = roundValues(league);
+    const qint64 roundBytes = values * 2;
+    const qint64 perBlock = std::max<qint64>(1, kBlockBytes / roundBytes) * roundBytes;
+    checkBlockCount(source.orders(), what, rounds * roundBytes, perBlock);
     grid.reserve(rounds * P, 0);
 
-    const qint64 values = roundValues(league);
     std::vector<quint16> now(static_cast<size_t>(values));
     std::vector<Pairing> round(static_cast<size_t>(P));
     std::vector<qint64> seen(size_t(league.N + 1), -1);
     qint64 index = 0;
-    const qint64 roundBytes = values * 2;
-    const qint64 perBlock = std::max<qint64>(1, kBlockBytes / roundBytes) * roundBytes;
-    unpackBlocks(orders, what, rounds * roundBytes, perBlock, watch, [&](const QByteArray &raw) {
-        const auto *in = reinterpret_cast<const uchar *>(raw.constData());
-        for (qint64 r = 0; r < raw.size() / roundBytes; ++r, ++index) {
-            for (qint64 i = 0; i < values; ++i, in += 2)
-                now[size_t(i)] = quint16(qFromLittleEndian<quint16>(in) + now[size_t(i)]);
-            const quint16 *partner = now.data() + P;
-            for (qint64 g = 0; g < P; ++g) {
-                Pairing &game = round[size_t(g)];
-                game.a = now[size_t(g)];
-                game.b = game.a <= league.N ? partner[game.a] : 0;
-                for (const quint16 team : {game.a, game.b}) {
-                    // 0 stands for the added team N of an odd count, which no cell
-                    // shows by number.
-                    const bool known = league.added ? team < league.N
-                                                    : team >= 1 && team <= league.N;
-                    const qint64 slot = team == 0 ? league.N : team;
-                    if (!known || seen[size_t(slot)] == index)
-                        damaged(QStringLiteral("column order %1 is not a round of %2 teams")
-                                    .arg(index + 1)
-                                    .arg(league.teams));
-                    seen[size_t(slot)] = index;
+    unpackBlocks(
+        source, source.orders(), what, rounds * roundBytes, perBlock, watch,
+        [&](const QByteArray &raw) {
+            const auto *in = reinterpret_cast<const uchar *>(raw.constData());
+            for (qint64 r = 0; r < raw.size() / roundBytes; ++r, ++index) {
+                for (qint64 i = 0; i < values; ++i, in += 2)
+                    now[size_t(i)] = quint16(qFromLittleEndian<quint16>(in) + now[size_t(i)]);
+                const quint16 *partner = now.data() + P;
+                for (qint64 g = 0; g < P; ++g) {
+                    Pairing &game = round[size_t(g)];
+                    game.a = now[size_t(g)];
+                    game.b = game.a <= league.N ? partner[game.a] : 0;
+                    for (const quint16 team : {game.a, game.b}) {
+                        // 0 stands for the added team N of an odd count, which no cell
+                        // shows by number.
+                        const bool known = league.added ? team < league.N
+                                                        : team >= 1 && team <= league.N;
+                        const qint64 slot = team == 0 ? league.N : team;
+                        if (!known || seen[size_t(slot)] == index)
+                            damaged(QStringLiteral("column order %1 is not a round of %2 teams")
+                                        .arg(index + 1)
+                                        .arg(league.teams));
+                        seen[size_t(slot)] = index;
+                    }
                 }
+                grid.addPairings(round.data(), int(P));
             }
-            grid.addPairings(round.data(), int(P));
-        }
-    });
+        });
 }
 
 // Out of line: inlined into the loop over a block, GCC's bounds warning takes the
@@ -555,7 +646,8 @@ void readOrders(const QJsonObject &schedule, const ScheduleLeague &league, qint6
 }
 
 void readRows(const QJsonObject &schedule, qint64 rounds, bool dated,
-              const QList<QStringList> &textRows, ScheduleGrid &grid, ReadWatch &watch)
+              const QList<QStringList> &textRows, const BlockSource &source, ScheduleGrid &grid,
+              ReadWatch &watch)
 {
     const QString what = u"the schedule's rows"_s;
     const QJsonObject rows =
@@ -563,19 +655,22 @@ void readRows(const QJsonObject &schedule, qint64 rounds, bool dated,
     const qint64 P = grid.league().N / 2;
     const qint64 count = number(rows, u"count"_s, 0,
                                 ScheduleGenerator::kMaxCells / grid.ColumnCount(), what);
+    const qint64 perBlock = kBlockBytes / kRowBytes * kRowBytes;
+    checkBlockCount(source.rows(), what, count * kRowBytes, perBlock);
     grid.reserve(0, count);
     const qint64 low = firstDay();
     const qint64 high = lastDay();
     qint64 day = 0;
     qsizetype nextText = 0;
-    unpackBlocks(rows, what, count * kRowBytes, kBlockBytes / kRowBytes * kRowBytes, watch,
+    unpackBlocks(source, source.rows(), what, count * kRowBytes, perBlock, watch,
                  [&](const QByteArray &raw) {
                      for (qsizetype at = 0; at < raw.size(); at += kRowBytes) {
                          quint32 ref = 0;
                          qint32 step = 0;
                          readRow(raw.constData() + at, ref, step);
                          if (ref == kTextRowRef) {
-                             if (step != 0 || nextText >= textRows.size())
+                             // The time row comes first, before the weeks.
+                             if (step != 0 || nextText >= textRows.size() || grid.RowCount() > 0)
                                  damaged(u"the schedule's rows do not match its text rows"_s);
                              const QStringList &cells = textRows.at(nextText++);
                              grid.AddRow(cells.value(0));
@@ -595,7 +690,51 @@ void readRows(const QJsonObject &schedule, qint64 rounds, bool dated,
         damaged(u"the schedule's rows do not match its text rows"_s);
 }
 
-void readSchedule(const QJsonObject &root, ScheduleGrid &grid, ReadWatch &watch)
+// "Date" over a date column, then the game columns numbered from 1, as a generation
+// heads them.
+QStringList columnHeadings(bool dated, qint64 games)
+{
+    QStringList headings;
+    if (dated)
+        headings.append(u"Date"_s);
+    for (qint64 g = 1; g <= games; ++g)
+        headings.append(QString::number(g));
+    return headings;
+}
+
+// Whether `text` could be a time as some locale writes one: letters and digits of any
+// script with their marks, spaces, marks of direction and the few stops that part hours
+// from minutes. Nothing that markup or a spreadsheet reads as more than text.
+bool isTimeText(const QString &text)
+{
+    constexpr qsizetype kMaxTimeLength = 64;
+    if (text.size() > kMaxTimeLength)
+        return false;
+    static const QString stops = u".:,\u060C\u066B\u0F0B\u200E\u200F\u061C"_s;
+    for (const char32_t c : text.toUcs4()) {
+        switch (QChar::category(c)) {
+        case QChar::Letter_Uppercase:
+        case QChar::Letter_Lowercase:
+        case QChar::Letter_Titlecase:
+        case QChar::Letter_Modifier:
+        case QChar::Letter_Other:
+        case QChar::Number_DecimalDigit:
+        case QChar::Number_Letter:
+        case QChar::Number_Other:
+        case QChar::Mark_NonSpacing:
+        case QChar::Mark_SpacingCombining:
+        case QChar::Mark_Enclosing:
+        case QChar::Separator_Space: continue;
+        default:
+            if (c > 0xffff || !stops.contains(QChar(char16_t(c))))
+                return false;
+        }
+    }
+    return true;
+}
+
+void readSchedule(const QJsonObject &root, const BlockSource &source, ScheduleGrid &grid,
+                  ReadWatch &watch)
 {
     const QString where = u"the schedule"_s;
     const QJsonObject schedule =
@@ -620,6 +759,10 @@ void readSchedule(const QJsonObject &root, ScheduleGrid &grid, ReadWatch &watch)
     const QStringList headings = texts(array(schedule, u"headings"_s, where), u"the headings"_s);
     if (headings.size() != columns)
         damaged(u"the schedule's headings do not match its columns"_s);
+    // The texts are outside input that writers put into HTML and CSV: only the ones a
+    // generation makes are taken.
+    if (headings != columnHeadings(dated, P))
+        damaged(u"the schedule's headings are not the ones of its columns"_s);
 
     QList<QStringList> textRows;
     for (const QJsonValue &value : array(schedule, u"textRows"_s, where)) {
@@ -627,6 +770,11 @@ void readSchedule(const QJsonObject &root, ScheduleGrid &grid, ReadWatch &watch)
             textRows.append(texts(value.toArray(), u"a text row"_s));
         if (!value.isArray() || textRows.last().size() != columns)
             damaged(u"a text row of the schedule does not match its columns"_s);
+        const QStringList &cells = textRows.last();
+        for (qsizetype c = 0; c < cells.size(); ++c) {
+            if (!cells.at(c).isEmpty() && ((dated && c == 0) || !isTimeText(cells.at(c))))
+                damaged(u"the time row holds something other than times"_s);
+        }
     }
 
     const UpdateBatchGuard batch(grid);
@@ -639,12 +787,10 @@ void readSchedule(const QJsonObject &root, ScheduleGrid &grid, ReadWatch &watch)
     // The pool holds each round's orders at most once per week row, and the orders of
     // the rounds built ahead.
     const qint64 maxRounds = ScheduleGenerator::kMaxCells / P + league.N;
-    const auto blocksOf = [&](const QString &key) {
-        return schedule.value(key).toObject().value(u"blocks"_s).toArray().size();
-    };
-    watch.expectBlocks(blocksOf(u"orders"_s) + blocksOf(u"rows"_s));
-    readOrders(schedule, league, maxRounds, grid, watch);
-    readRows(schedule, qint64(grid.pairingPool()->size()) / P, dated, textRows, grid, watch);
+    watch.expectBlocks(qint64(source.orders().blocks.size() + source.rows().blocks.size()));
+    readOrders(schedule, league, maxRounds, source, grid, watch);
+    readRows(schedule, qint64(grid.pairingPool()->size()) / P, dated, textRows, source, grid,
+             watch);
 }
 
 } // namespace
@@ -722,39 +868,57 @@ using Status = LeagueFile::Status;
 
 const ReadResult kCancelled{Status::Cancelled, {}, {}};
 
-ReadResult parse(QByteArray bytes, LeagueDocument &document, ScheduleGrid &schedule,
+ReadResult notLeague(const QString &details = {})
+{
+    return {Status::NotLeague, u"This file is not a Rotamond league."_s, details};
+}
+
+ReadResult damagedFile(const QString &details)
+{
+    return {Status::Damaged, u"This league file is damaged."_s, details};
+}
+
+// Reads the league from `device` in two passes: the scan keeps the members a league
+// has and notes where its blocks lie; once those are checked, the blocks are read
+// one at a time. What the read holds at any time is the grid it fills, one block and
+// the few members, however large the file.
+ReadResult parse(QIODevice &device, qint64 size, LeagueDocument &document, ScheduleGrid &schedule,
                  bool &hasSchedule, ReadWatch &watch)
 {
-    const ReadResult notLeague{Status::NotLeague, u"This file is not a Rotamond league."_s, {}};
-    QJsonParseError parseError;
-    const QJsonDocument json = QJsonDocument::fromJson(bytes, &parseError);
-    if (json.isNull()) {
+    // The longest block text, twice over for one written with escapes ("\/").
+    LeagueJsonScan scan(device, kMaxTextLength, kMaxListLength, 2 * blockTextBound(kBlockBytes));
+    scan.onProgress([&](qint64 done) {
+        if (size > 0)
+            watch.readBytes(done, size);
+        else if (done > LeagueFile::kMaxFileBytes)
+            throw TooLarge{};
+    });
+    switch (scan.run(LeagueFile::kFormatName)) {
+    case LeagueJsonScan::Outcome::Complete: break;
+    case LeagueJsonScan::Outcome::Unreadable:
+        return {Status::CannotRead, u"The league file could not be read."_s, device.errorString()};
+    case LeagueJsonScan::Outcome::NotJson:
         // A league cut short is still recognisably one.
-        if (bytes.contains((u'"' + LeagueFile::kFormatName + u'"').toUtf8())) {
-            return {Status::Damaged, u"This league file is damaged."_s,
-                    QStringLiteral("It is not complete JSON: %1 at byte %2.")
-                        .arg(parseError.errorString())
-                        .arg(parseError.offset)};
+        if (scan.formatSeen()) {
+            return damagedFile(QStringLiteral("It is not complete JSON: %1 at byte %2.")
+                                   .arg(scan.syntaxError())
+                                   .arg(scan.errorOffset()));
         }
-        return notLeague;
+        return notLeague();
+    case LeagueJsonScan::Outcome::OtherFormat:
+    case LeagueJsonScan::Outcome::NotAnObject: return notLeague();
     }
-    // The document holds everything now: a big file's bytes need not stay beside it.
-    bytes = QByteArray();
-    try {
-        watch.parsed();
-    } catch (const Cancelled &) {
-        return kCancelled;
-    }
-    const QJsonObject root = json.object();
-    if (!json.isObject() || root.value(u"format"_s).toString() != LeagueFile::kFormatName)
-        return notLeague;
+    watch.parsed();
 
+    // The text goes as soon as it is parsed: with many long names it is most of what
+    // the read holds.
+    const QJsonObject root = QJsonDocument::fromJson(scan.takeKept()).object();
+    if (root.value(u"format"_s).toString() != LeagueFile::kFormatName)
+        return notLeague();
     const QJsonValue version = root.value(u"version"_s);
     const double v = version.toDouble();
-    if (!version.isDouble() || v < 1 || v != double(qint64(v)) || v > 1e9) {
-        return {Status::Damaged, u"This league file is damaged."_s,
-                u"Its format version is not a whole number."_s};
-    }
+    if (!version.isDouble() || v < 1 || v != double(qint64(v)) || v > 1e9)
+        return damagedFile(u"Its format version is not a whole number."_s);
     if (v > LeagueFile::kVersion) {
         return {Status::Newer,
                 u"This league was saved by a newer version of Rotamond and cannot be opened "
@@ -766,22 +930,36 @@ ReadResult parse(QByteArray bytes, LeagueDocument &document, ScheduleGrid &sched
     }
 
     try {
+        if (!scan.damage().isEmpty())
+            damaged(scan.damage());
         LeagueDocument read = readWindow(root);
         readLeague(root, u"the file"_s, read.options, read.names);
         ScheduleGrid grid;
         const bool withSchedule = root.contains(u"schedule"_s);
         if (withSchedule)
-            readSchedule(root, grid, watch);
+            readSchedule(root, BlockSource(device, scan), grid, watch);
         watch.finished();
         document = std::move(read);
         schedule.swapContents(grid);
         hasSchedule = withSchedule;
         return {};
     } catch (const Damage &damage) {
-        return {Status::Damaged, u"This league file is damaged."_s,
-                damage.what.left(1).toUpper() + damage.what.mid(1) + u'.'};
+        return damagedFile(damage.what.left(1).toUpper() + damage.what.mid(1) + u'.');
+    }
+}
+
+// parse() with what ends it early said as a result.
+ReadResult parseOrStop(QIODevice &device, qint64 size, LeagueDocument &document,
+                       ScheduleGrid &schedule, bool &hasSchedule, ReadWatch &watch)
+{
+    try {
+        return parse(device, size, document, schedule, hasSchedule, watch);
     } catch (const Cancelled &) {
         return kCancelled;
+    } catch (const ReadFailure &failure) {
+        return {Status::CannotRead, u"The league file could not be read."_s, failure.reason};
+    } catch (const TooLarge &) {
+        return notLeague(u"It is far larger than any league file."_s);
     }
 }
 
@@ -792,7 +970,9 @@ LeagueFile::ReadResult LeagueFile::fromJson(QByteArray bytes, LeagueDocument &do
                                             Progress *progress)
 {
     ReadWatch watch(progress);
-    return parse(std::move(bytes), document, schedule, hasSchedule, watch);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return parseOrStop(buffer, bytes.size(), document, schedule, hasSchedule, watch);
 }
 
 LeagueFile::ReadResult LeagueFile::read(const QString &path, LeagueDocument &document,
@@ -803,39 +983,17 @@ LeagueFile::ReadResult LeagueFile::read(const QString &path, LeagueDocument &doc
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {Status::CannotRead, u"The league file could not be opened."_s, file.errorString()};
-    if (file.size() > kMaxFileBytes)
-        return {Status::NotLeague, u"This file is not a Rotamond league."_s,
-                u"It is far larger than any league file."_s};
-    QByteArray bytes;
+    // A pipe or a device has no size: the scan stops it once it gives more than a league
+    // can hold.
+    const qint64 size = file.isSequential() ? 0 : file.size();
+    if (size > kMaxFileBytes)
+        return notLeague(u"It is far larger than any league file."_s);
     try {
         watch.readBytes(0, 1);
-        if (!file.isSequential()) {
-            // Read a piece at a time, so a big file shows how far it has come.
-            const qint64 size = file.size();
-            bytes.reserve(size);
-            constexpr qint64 kPiece = 8 << 20;
-            QByteArray piece;
-            while (!(piece = file.read(kPiece)).isEmpty()) {
-                bytes.append(piece);
-                watch.readBytes(bytes.size(), size);
-            }
-        } else {
-            // A pipe or a device has no size: read no more than a league can hold.
-            char chunk[1 << 16];
-            qint64 got = 0;
-            while (bytes.size() <= kMaxFileBytes && (got = file.read(chunk, sizeof chunk)) > 0)
-                bytes.append(chunk, got);
-        }
     } catch (const Cancelled &) {
         return kCancelled;
     }
-    if (file.error() != QFileDevice::NoError)
-        return {Status::CannotRead, u"The league file could not be read."_s, file.errorString()};
-    if (bytes.size() > kMaxFileBytes)
-        return {Status::NotLeague, u"This file is not a Rotamond league."_s,
-                u"It is far larger than any league file."_s};
-    file.close();
-    return parse(std::move(bytes), document, schedule, hasSchedule, watch);
+    return parseOrStop(file, size, document, schedule, hasSchedule, watch);
 }
 
 } // namespace rotamond

@@ -21,7 +21,9 @@ class ScheduleGrid;
 //
 // Reading checks everything before anything is handed back: a file from a newer
 // version, a damaged file or one that is not a league gets a message and leaves the
-// caller's document and grid as they were.
+// caller's document and grid as they were. What a read costs is bounded by the league
+// the file holds, not by the file: members no league has are read past, and a block is
+// unpacked no further than the size it declares.
 //
 // Given a Progress, saving and reading report how far they have come (a step for each
 // block, a few for the rest) and stop when it asks them to: a save then fails with

@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTextBoundaryFinder>
 
 namespace rotamond {
 
@@ -139,6 +140,8 @@ void ExportCommand::exportAs(ExportFormat format, const QString &proposedName,
             wrote = true;
             return writeSchedule(m_grid, out, format, nullptr, &progress);
         });
+    if (saved == true)
+        m_exportedSchedule = true;
     // The CSV export walks the rows in turn; the last one stays selected. Not after a
     // cancelled export, which leaves everything as it was.
     if (saved && wrote && format != ExportFormat::Html && m_selectRow)
@@ -163,6 +166,13 @@ void ExportCommand::exportCalendar()
     const ScheduleLeague &league = m_grid.league();
     if (m_grid.RowCount() == 0 || !league.dated)
         return;
+    // A calendar without a game is no calendar: said before anything is asked.
+    ScheduleRow first;
+    m_grid.readRow(0, first);
+    if (league.teams < 2 || (first.texts && m_grid.RowCount() == 1)) {
+        Dialogs::instance().message(m_parent, CalendarWriter::noGames(league, 0));
+        return;
+    }
 
     CalendarSetting setting;
     if (Module1::myINI)
@@ -193,20 +203,39 @@ QString ExportCommand::calendarFileName(const TeamNames &names, qint64 team)
 {
     if (team == 0)
         return QStringLiteral("Schedule.ics");
+    const QString suffix = QStringLiteral(".ics");
     // A name is the user's text: it must not reach into another folder ("../x", "a/b"),
-    // hide the file (".x") or hold what file systems refuse.
+    // hide the file (".x", " . . "), be longer than a file name may be (255 bytes) or
+    // hold what file systems refuse.
     static const QString refused = QStringLiteral("/\\:*?\"<>|");
-    QString base = names.name(team).left(100);
+    QString base = names.name(team);
     for (QChar &ch : base) {
         if (refused.contains(ch) || ch.category() == QChar::Other_Control)
             ch = u'_';
     }
-    base = base.trimmed();
-    while (base.startsWith(u'.'))
-        base.remove(0, 1);
-    if (base.trimmed().isEmpty())
+    qsizetype start = 0;
+    while (start < base.size() && (base.at(start) == u'.' || base.at(start).isSpace()))
+        ++start;
+    base = base.sliced(start).trimmed();
+    // Cut between two characters as a reader sees them, never inside one.
+    constexpr qsizetype kMaxNameBytes = 255;
+    const qsizetype room = kMaxNameBytes - suffix.size();
+    if (base.toUtf8().size() > room) {
+        QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, base);
+        qsizetype cut = 0;
+        qsizetype bytes = 0;
+        for (qsizetype next = characters.toNextBoundary(); next > 0;
+             next = characters.toNextBoundary()) {
+            bytes += QStringView(base).sliced(cut, next - cut).toUtf8().size();
+            if (bytes > room)
+                break;
+            cut = next;
+        }
+        base = base.first(cut).trimmed();
+    }
+    if (base.isEmpty())
         base = QString::number(team);
-    return base.trimmed() + QStringLiteral(".ics");
+    return base + suffix;
 }
 
 std::optional<bool> ExportCommand::save(const QString &path, const QString &what,

@@ -44,6 +44,9 @@ public:
     // or the team's name (its number when it has none) made safe as a file name.
     static QString calendarFileName(const TeamNames &names, qint64 team);
 
+    // Whether this command wrote the schedule (Export, in any format) to a file.
+    bool exportedSchedule() const { return m_exportedSchedule; }
+
 private:
     void exportAs(ExportFormat format, const QString &proposedName, const QString &filter);
     // Writes into the device, reporting to the Progress (a writer that cannot say how
@@ -64,6 +67,7 @@ private:
     const ScheduleGrid &m_grid;
     QWidget *m_parent;
     std::function<void(qint64 row)> m_selectRow;
+    bool m_exportedSchedule = false;
 };
 
 } // namespace rotamond

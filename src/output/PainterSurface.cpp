@@ -3,6 +3,26 @@
 #include <QPrinter>
 
 namespace rotamond {
+namespace {
+
+// 11 units centre a row's text in its 22-unit box.
+constexpr int kTextSize = 11;
+
+} // namespace
+
+QFont PrintSurface::textFont()
+{
+    QFont font;
+    font.setPixelSize(kTextSize);
+    return font;
+}
+
+QFont PrintSurface::labelFont()
+{
+    QFont font = textFont();
+    font.setBold(true);
+    return font;
+}
 
 PainterSurface::PainterSurface(QPrinter &printer)
     : m_printer(printer)
@@ -17,15 +37,17 @@ PainterSurface::PainterSurface(QPrinter &printer)
     m_width = area.width();
     m_height = area.height();
     m_scale = m_printer.resolution() / 72.0;
-    // Sizes in drawing units (a point size would be scaled twice). 11 units centre a
-    // row's text in its 22-unit box; the headings must fit in the 7 units above it.
+    // Sizes in drawing units (a point size would be scaled twice). The headings must fit
+    // in the 7 units above the first row's box.
     m_textFont = m_painter.font();
-    m_textFont.setPixelSize(11);
+    m_textFont.setPixelSize(kTextSize);
     m_headingFont = m_textFont;
     m_headingFont.setPixelSize(8);
     m_headingFont.setBold(true);
     m_titleFont = m_headingFont;
     m_titleFont.setPixelSize(18);
+    m_labelFont = m_textFont;
+    m_labelFont.setBold(true);
     setUpPage();
 }
 
@@ -79,6 +101,15 @@ void PainterSurface::drawTitle(int x, int y, const QString &text)
     if (!onPrintedPage())
         return;
     m_painter.setFont(m_titleFont);
+    m_painter.drawText(QPointF(x, y), text);
+    m_painter.setFont(m_textFont);
+}
+
+void PainterSurface::drawLabel(int x, int y, const QString &text)
+{
+    if (!onPrintedPage())
+        return;
+    m_painter.setFont(m_labelFont);
     m_painter.drawText(QPointF(x, y), text);
     m_painter.setFont(m_textFont);
 }

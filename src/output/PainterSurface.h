@@ -35,6 +35,7 @@ public:
     void drawText(int x, int y, const QString &text) override;
     void drawHeading(int x, int y, const QString &text) override;
     void drawTitle(int x, int y, const QString &text) override;
+    void drawLabel(int x, int y, const QString &text) override;
     void drawRect(int x, int y, int width, int height) override;
     void newPage() override;
 
@@ -47,6 +48,7 @@ private:
     QFont m_textFont;
     QFont m_headingFont;
     QFont m_titleFont;
+    QFont m_labelFont;
     int m_width = 0;
     int m_height = 0;
     double m_scale = 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QRgb>
 #include <QString>
 
@@ -21,9 +22,16 @@ public:
     virtual void drawHeading(int x, int y, const QString &text) = 0;
     // A page's title, in a large bold face; by default as plain text.
     virtual void drawTitle(int x, int y, const QString &text) { drawText(x, y, text); }
+    // A column heading as large as the text, in bold; by default as a heading.
+    virtual void drawLabel(int x, int y, const QString &text) { drawHeading(x, y, text); }
     // An unfilled rectangle outline.
     virtual void drawRect(int x, int y, int width, int height) = 0;
     virtual void newPage() = 0;
+
+    // The faces of drawText and drawLabel, for measuring texts before they are drawn (a
+    // size in drawing units, the family the printer starts with).
+    static QFont textFont();
+    static QFont labelFont();
 };
 
 } // namespace rotamond

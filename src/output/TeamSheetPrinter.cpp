@@ -36,7 +36,7 @@ QString cellText(const TeamSheets &sheets, const Column &column, qint64 week,
 {
     switch (column.kind) {
     case Column::Kind::Week: return QString::number(week + 1);
-    case Column::Kind::Date: return sheets.date(week);
+    case Column::Kind::Date: return sheets.date(week, entry.slot);
     case Column::Kind::Time: return sheets.time(entry.slot);
     case Column::Kind::Opponent: return sheets.opponentText(entry);
     case Column::Kind::HomeAway: return sheets.homeText(entry);
@@ -146,6 +146,9 @@ bool printSheets(const TeamSheets &sheets, PrintSurface &surface, Progress *prog
 
 void Print(const TeamSheets &sheets, QPrinter &printer, QWidget *parent)
 {
+    // Names the job, and the file a print to a file proposes.
+    if (printer.docName().isEmpty())
+        printer.setDocName(QStringLiteral("Team Sheets"));
     const PrintDocument document{
         QStringLiteral("the printout of the team sheets"),
         [&sheets](int width, int height) { return pageCount(sheets, width, height); },

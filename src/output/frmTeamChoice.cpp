@@ -48,6 +48,9 @@ frmTeamChoice::frmTeamChoice(const ScheduleLeague &league, const QString &title,
     cboTeam->lineEdit()->selectAll();
     lblTeam->setBuddy(cboTeam);
     // An editable combo box keeps Return to itself; here it means OK, whatever was typed.
+    // The combo box has the focus and hands keys to its field directly, whose completion
+    // would take the first Return to accept the selected text: both are watched.
+    cboTeam->installEventFilter(this);
     cboTeam->lineEdit()->installEventFilter(this);
 
     cmdOK = placeChild(new QPushButton(goOnText), this, QStringLiteral("cmdOK"), {285, 62, 95, 24});
@@ -65,7 +68,8 @@ frmTeamChoice::frmTeamChoice(const ScheduleLeague &league, const QString &title,
 
 bool frmTeamChoice::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == cboTeam->lineEdit() && event->type() == QEvent::KeyPress) {
+    if ((watched == cboTeam || watched == cboTeam->lineEdit())
+        && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             cmdOK_Action();

@@ -39,6 +39,12 @@ public:
     // The same box with smaller `details` below the text (a file's path and the
     // system's reason). By default both go into one text.
     virtual void messageWithDetails(QWidget *parent, const QString &text, const QString &details);
+    // The same for a problem the user should notice (a file that cannot be opened): with
+    // the warning icon where the implementation has one.
+    virtual void warningWithDetails(QWidget *parent, const QString &text, const QString &details)
+    {
+        messageWithDetails(parent, text, details);
+    }
 
     // Shows `dialog` modally and returns its QDialog::exec() result once it is closed.
     virtual int execModal(QDialog *dialog) = 0;

@@ -21,6 +21,11 @@ enum class Result {
 // renaming a file over it would put a plain file in its place. `write` returns false
 // (and may set its error text) when the bytes did not all reach the device.
 //
+// A link is replaced through: the file it leads to gets the new bytes, and keeps its
+// mode, and its owner and group where the user may set them. A link is followed only
+// where the kernel would follow it for the user (not another user's link in a sticky
+// folder that everyone can write to, such as /tmp); a loop of links is refused.
+//
 // The device is unbuffered: every write goes straight to the file, so a short write (a
 // disk that fills up part way) shows at once and with the system's reason. On failure
 // `error` gets that reason, ready to be shown under a message.

@@ -33,8 +33,12 @@ FairnessReport::FairnessReport(ScheduleRows &rows)
     ScheduleRow row;
     qint64 inCycle = 0;
     while (rows.next(row)) {
-        if (!row.games)
+        if (!row.games) {
+            // The time row stands above the weeks; its game columns are the last ones.
+            if (row.texts && weekCount() == 0 && m_slotTimes.isEmpty())
+                keepSlotTimes(*row.texts, rows.columnCount());
             continue;
+        }
         m_tally.addRound(row.games);
         if (++inCycle == m_cycleLength) {
             inCycle = 0;
@@ -61,6 +65,20 @@ FairnessReport::FairnessReport(ScheduleRows &rows)
     m_slotsPlayed = std::count(played.begin(), played.end(), true);
 }
 
+void FairnessReport::keepSlotTimes(const QStringList &texts, int columns)
+{
+    const qint64 first = columns - slotCount();
+    QStringList times;
+    times.reserve(slotCount());
+    bool any = false;
+    for (qint64 slot = 0; slot < slotCount(); ++slot) {
+        times.append(texts.value(first + slot));
+        any |= !times.constLast().isEmpty();
+    }
+    if (any)
+        m_slotTimes = std::move(times);
+}
+
 qint64 FairnessReport::bestGamesSpread() const
 {
     // One team of an odd count rests each week: the byes spread evenly only when the
@@ -83,10 +101,21 @@ QString FairnessReport::cycleText() const
                              : QStringLiteral("the first %1 full cycles").arg(fullCycles());
 }
 
-QString FairnessReport::noCycleText() const
+QString FairnessReport::notKnownText(const QString &best) const
 {
-    return QStringLiteral("nothing to compare with: fewer weeks than one full cycle of %1")
-        .arg(m_cycleLength);
+    return QStringLiteral("%1 in %2: not known")
+        .arg(best, weekCount() == 1 ? QStringLiteral("1 week")
+                                    : QStringLiteral("%1 weeks").arg(weekCount()));
+}
+
+qint64 FairnessReport::slotSpreadFloor() const
+{
+    // With an even count every team plays every week and every slot holds a game each
+    // week, so W games over N/2 slots cannot be shared out evenly unless N/2 divides W.
+    // An odd count's byes leave the games and the slots that hold them to the schedule.
+    if (m_league.added || slotCount() == 0)
+        return 0;
+    return weekCount() % slotCount() == 0 ? 0 : 1;
 }
 
 FairnessMeasure FairnessReport::gamesMeasure() const
@@ -112,8 +141,12 @@ FairnessMeasure FairnessReport::breaksMeasure() const
 {
     const QString label = QStringLiteral("Breaks");
     const QString all = QString::number(totalBreaks());
+    // Part of a cycle: the fewest breaks its weeks allow is not known, unless there are
+    // none.
+    const QString partBest = totalBreaks() == 0 ? QStringLiteral("fewest possible: 0")
+                                                : notKnownText(QStringLiteral("fewest possible"));
     if (fullCycles() == 0)
-        return {label, QStringLiteral("%1 (%2)").arg(all, noCycleText())};
+        return {label, QStringLiteral("%1 (%2)").arg(all, partBest)};
 
     const qint64 cycles = fullCycles();
     const qint64 count = m_league.teams;
@@ -136,8 +169,10 @@ FairnessMeasure FairnessReport::breaksMeasure() const
     best = QStringLiteral("(%1)").arg(best);
     if (extraWeeks() == 0)
         return {label, QStringLiteral("%1 %2").arg(all, best)};
-    return {label,
-            QStringLiteral("%1; %2 in %3 %4").arg(all).arg(m_cycleBreaks).arg(cycleText(), best)};
+    return {label, QStringLiteral("%1 (%2); %3 in %4 %5")
+                       .arg(all, partBest)
+                       .arg(m_cycleBreaks)
+                       .arg(cycleText(), best)};
 }
 
 FairnessMeasure FairnessReport::slotsMeasure() const
@@ -153,16 +188,21 @@ FairnessMeasure FairnessReport::slotsMeasure() const
                            : QStringLiteral("every team within %1").arg(gamesText(spread));
     };
     const QString all = within(slotSpread());
+    // Part of a cycle: the best is known where the schedule reaches the least spread its
+    // games allow.
+    const QString partBest = slotSpread() == slotSpreadFloor()
+                                 ? QStringLiteral("best possible: %1").arg(spreadText(slotSpread()))
+                                 : notKnownText(QStringLiteral("best possible"));
     if (fullCycles() == 0)
-        return {label, QStringLiteral("%1 (%2)").arg(all, noCycleText())};
+        return {label, QStringLiteral("%1 (%2)").arg(all, partBest)};
 
     const qint64 count = m_league.teams;
     const qint64 bestSpread = LeagueTally::bestSlotSpread(count, fullCycles());
     const QString best = QStringLiteral("best possible: %1").arg(spreadText(bestSpread));
     if (extraWeeks() == 0)
         return {label, QStringLiteral("%1 (%2)").arg(all, best)};
-    return {label, QStringLiteral("%1; within %2 in %3 (%4)")
-                       .arg(all, gamesText(m_cycleSlotSpread), cycleText(), best)};
+    return {label, QStringLiteral("%1 (%2); within %3 in %4 (%5)")
+                       .arg(all, partBest, gamesText(m_cycleSlotSpread), cycleText(), best)};
 }
 
 QList<FairnessMeasure> FairnessReport::summary() const

@@ -27,12 +27,15 @@ struct FairnessMeasure
 // plays home and away; a bye is no game (it counts under byes and in no slot); the time
 // row and the dates do not count.
 //
-// The best figures are those of the league's shape, not of this schedule's row order.
-// They are given for the whole cycles the schedule holds (a cycle: N - 1 weeks in which
-// every team meets every other once), because that is where they are known; weeks
-// beyond the last whole cycle are reported beside them, never mixed in. Home and away is
-// the exception: its best (within one game for a team with an odd number of games,
-// equal otherwise) holds for any set of games.
+// Each best figure is the best any schedule of the league's shape can reach, for the
+// weeks it is printed beside: never one of this schedule's row order. Home and away
+// holds for any set of games (within one game for a team with an odd number of games,
+// equal otherwise; home and away on reaches it at the last week, with the fewest
+// breaks). Breaks and time slots are known for whole cycles (a cycle: N - 1 weeks in
+// which every team meets every other once), so a schedule with weeks beyond its last
+// whole cycle gets two figures: all its weeks, whose best is said to be not known unless
+// the schedule reaches a floor that no schedule can go below, and the whole cycles
+// beside their best.
 //
 // Memory is the tally's: a count per team and slot, one byte each while they fit.
 class FairnessReport
@@ -64,6 +67,10 @@ public:
     qint64 gamesInSlot(qint64 team, qint64 slot) const { return m_tally.gamesInSlot(team, slot); }
     // The largest of those counts: the top of a colour scale.
     qint64 mostGamesInSlot() const { return m_mostInSlot; }
+    // The start time of slot `slot` as the schedule's time row shows it; empty when the
+    // schedule has no time row.
+    QString slotTime(qint64 slot) const { return m_slotTimes.value(slot); }
+    bool hasSlotTimes() const { return !m_slotTimes.isEmpty(); }
 
     // --- the measures of the summary ---
     qint64 fewestGames() const { return m_fewestGames; }
@@ -93,15 +100,20 @@ public:
     static constexpr int kFixedColumns = 7;
 
 private:
+    void keepSlotTimes(const QStringList &texts, int columns);
     FairnessMeasure gamesMeasure() const;
     FairnessMeasure homeAwayMeasure() const;
     FairnessMeasure breaksMeasure() const;
     FairnessMeasure slotsMeasure() const;
     QString cycleText() const;
-    QString noCycleText() const;
+    // "`best` in 22 weeks: not known".
+    QString notKnownText(const QString &best) const;
+    // The least slot spread the games of these weeks allow, where it is known (else 0).
+    qint64 slotSpreadFloor() const;
 
     ScheduleLeague m_league;
     LeagueTally m_tally;
+    QStringList m_slotTimes; // one per slot, or none
     qint64 m_cycleLength = 1;
     qint64 m_cycleBreaks = 0;
     qint64 m_cycleSlotSpread = 0;

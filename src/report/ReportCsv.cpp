@@ -25,10 +25,14 @@ char *putNumber(char *out, qint64 value, bool apostrophe)
 QByteArray ReportCsv::field(const QString &text, CsvWriter::Variant variant)
 {
     QByteArray bytes = text.toUtf8();
-    if (variant == CsvWriter::Variant::SpreadsheetFriendly)
-        bytes.prepend('\'');
     QByteArray field;
-    TeamLabels::appendCsvField(field, bytes);
+    if (variant == CsvWriter::Variant::SpreadsheetFriendly) {
+        bytes.prepend('\'');
+        TeamLabels::appendCsvField(field, bytes);
+    } else {
+        // A name is outside input: guarded as the team sheets guard it.
+        TeamLabels::appendGuardedCsvField(field, bytes);
+    }
     return field;
 }
 

@@ -16,7 +16,8 @@ class FairnessReport;
 // per team in team order, each ended by "\n". A field holding a comma, a double quote
 // or a line break is quoted as RFC 4180 says (only a name can). The spreadsheet-friendly
 // variant puts an apostrophe before every field, as the schedule's does, so a name
-// such as "=1+1" stays text.
+// such as "=1+1" stays text; the plain one puts it before a name that starts like a
+// formula (=, +, - or @), as the team sheets do.
 class ReportCsv
 {
 public:

@@ -53,7 +53,7 @@ int ColumnFit::widthFor(const QStringList &texts)
     return widest == 0 ? 0 : widest + m_chrome;
 }
 
-int ColumnFit::columnWidth(const ScheduleModel &model, int column)
+int ColumnFit::columnWidth(const ScheduleModel &model, int column, bool twoLines)
 {
     int width = widthFor(model.widestTexts(column));
     if (!model.holdsGames(column))
@@ -63,22 +63,37 @@ int ColumnFit::columnWidth(const ScheduleModel &model, int column)
         // Names are measured as they are, at the font's exact advances: the widest
         // label paired with itself is then at least as wide as any game.
         const QFontMetricsF exact(m_font);
-        const QString game = model.widestGame(
-            [&exact](const QString &text) { return exact.horizontalAdvance(text); });
-        m_gameWidth = game.isEmpty() ? 0
-                                     : std::max(m_metrics.horizontalAdvance(game),
-                                                int(std::ceil(exact.horizontalAdvance(game))))
-                                           + m_chrome;
+        const auto advance = [&exact](const QString &text) {
+            return exact.horizontalAdvance(text);
+        };
+        const auto measured = [&](const QString &text) {
+            return text.isEmpty() ? 0
+                                  : std::max(m_metrics.horizontalAdvance(text),
+                                             int(std::ceil(exact.horizontalAdvance(text))))
+                                        + m_chrome;
+        };
+        m_gameWidth = measured(model.widestGame(advance));
+        const QString label = model.widestLabel(advance);
+        m_gameLineWidth = label.isEmpty() ? 0 : measured(label + QStringLiteral(" -"));
     }
-    return std::max(width, m_gameWidth);
+    return std::max(width, twoLines ? m_gameLineWidth : m_gameWidth);
 }
 
 QList<int> ColumnFit::widths(const ScheduleModel &model, const QList<int> &minimum)
 {
+    // Two lines once a game on one would be wider than the least width of its column.
+    m_twoLines = false;
+    for (int c = 0; c < minimum.size(); ++c) {
+        if (model.holdsGames(c)) {
+            columnWidth(model, c);
+            m_twoLines = m_gameLineWidth > 0 && m_gameWidth > minimum.at(c);
+            break;
+        }
+    }
     QList<int> result(minimum);
     QHash<int, int> sharedWidth;
     for (int c = 0; c < result.size(); ++c) {
-        const int needed = std::max(minimum.at(c), columnWidth(model, c));
+        const int needed = std::max(minimum.at(c), columnWidth(model, c, m_twoLines));
         int &shared = sharedWidth[minimum.at(c)];
         shared = std::max(shared, needed);
     }

@@ -29,13 +29,17 @@ public:
     int widthFor(const QStringList &texts);
 
     // The width `column` of `model` needs: its widest texts, and with team names the
-    // widest game. The widest game is worked out once per model.
-    int columnWidth(const ScheduleModel &model, int column);
+    // widest game, on one line or as two (home above away). The widest game is worked
+    // out once per model.
+    int columnWidth(const ScheduleModel &model, int column, bool twoLines = false);
 
     // One width per column: the given minimum, widened to the widest text the column
     // can hold. Columns that share a minimum width keep sharing one width, so the
-    // game columns of a schedule stay alike.
+    // game columns of a schedule stay alike. With team names whose widest game would
+    // widen its column, the games go on two lines instead (twoLineGames()).
     QList<int> widths(const ScheduleModel &model, const QList<int> &minimum);
+    // Whether the last widths() put the games on two lines.
+    bool twoLineGames() const { return m_twoLines; }
 
     // The pixels of a cell that the style keeps free on each side of its text.
     static int textMargin(const QAbstractItemView &view);
@@ -48,6 +52,8 @@ private:
     QHash<QString, int> m_measured;
     const ScheduleModel *m_gameModel = nullptr;
     int m_gameWidth = 0;
+    int m_gameLineWidth = 0; // the wider line of a game on two
+    bool m_twoLines = false;
 };
 
 } // namespace rotamond

@@ -1,15 +1,47 @@
 #include "ui/QtDialogs.h"
 
+#include "prefs/ExportFolderSetting.h"
+#include "prefs/iniClass.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTextDocument>
 
 namespace rotamond {
+namespace {
+
+// Qt's own print dialog proposes a file in the working folder (else the home folder);
+// ours is proposed where the user keeps what the program makes. A printer that names
+// its file already keeps it.
+void proposePdfFile(QPrintDialog &dialog, const QPrinter &printer)
+{
+    if (!printer.outputFileName().isEmpty())
+        return;
+    if (auto *field = dialog.findChild<QLineEdit *>(QStringLiteral("filename")))
+        field->setText(QtDialogs::proposedPdfFile(printer.docName()));
+}
+
+} // namespace
+
+QString QtDialogs::proposedPdfFile(const QString &documentName)
+{
+    ExportFolderSetting folder;
+    if (Module1::myINI)
+        folder.load(*Module1::myINI);
+    QString name = documentName.trimmed();
+    // A name is a file name here, not a path.
+    name.replace(u'/', u'-');
+    if (name.isEmpty() || name.startsWith(u'.'))
+        name = QStringLiteral("Schedule");
+    return folder.startFolder() + u'/' + name + QStringLiteral(".pdf");
+}
 
 QString QtDialogs::filterExtension(const QString &filter)
 {
@@ -84,7 +116,17 @@ void QtDialogs::message(QWidget *parent, const QString &text)
 
 void QtDialogs::messageWithDetails(QWidget *parent, const QString &text, const QString &details)
 {
-    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text,
+    showMessage(parent, QMessageBox::NoIcon, text, details);
+}
+
+void QtDialogs::warningWithDetails(QWidget *parent, const QString &text, const QString &details)
+{
+    showMessage(parent, QMessageBox::Warning, text, details);
+}
+
+void QtDialogs::showMessage(QWidget *parent, int icon, const QString &text, const QString &details)
+{
+    QMessageBox box(QMessageBox::Icon(icon), QGuiApplication::applicationDisplayName(), text,
                     QMessageBox::Ok, parent);
     // Messages can quote file names and error texts: never read them as markup.
     box.setTextFormat(Qt::PlainText);
@@ -109,6 +151,7 @@ bool QtDialogs::pageSetup(QPrinter *printer)
 bool QtDialogs::printDialog(QPrinter *printer, QWidget *parent)
 {
     QPrintDialog dialog(printer, parent);
+    proposePdfFile(dialog, *printer);
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -116,6 +159,7 @@ bool QtDialogs::printDialogForPages(QPrinter *printer, QWidget *parent, int page
 {
     QPrintDialog dialog(printer, parent);
     dialog.setMinMax(1, qMax(1, pageCount));
+    proposePdfFile(dialog, *printer);
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -138,6 +182,11 @@ Dialogs::SaveChoice QtDialogs::askToSave(QWidget *parent, const QString &text)
     QMessageBox box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(), text,
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
     box.setTextFormat(Qt::PlainText);
+    // Each answer has its letter (S, D, C), with or without Alt, whatever the platform's
+    // own texts for the three buttons are.
+    box.button(QMessageBox::Save)->setText(QStringLiteral("&Save"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("&Discard"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("&Cancel"));
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
     switch (box.exec()) {

@@ -1,5 +1,8 @@
 #include "ui/ScheduleCellDelegate.h"
 
+#include "generator/ScheduleGrid.h"
+#include "ui/ScheduleModel.h"
+
 #include <QPainter>
 
 #include <cmath>
@@ -45,6 +48,17 @@ bool ScheduleCellDelegate::SSDBGrid1_CellBackgroundPaint(QPainter &g, double W, 
     g.drawLine(QLineF(0, 0, W, 0));
     g.drawLine(QLineF(0, 0, 0, H));
     return false;
+}
+
+void ScheduleCellDelegate::initStyleOption(QStyleOptionViewItem *option,
+                                           const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (!m_twoLineGames)
+        return;
+    const QStringList teams = index.data(ScheduleModel::TeamsRole).toStringList();
+    if (teams.size() == 2)
+        option->text = teams.at(0) + QStringLiteral(" -") + QChar::LineSeparator + teams.at(1);
 }
 
 void ScheduleCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,

@@ -31,6 +31,11 @@ class ScheduleCellDelegate : public QStyledItemDelegate
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
+    // Shows a game on two lines, "Home -" above "Away", each cut with an ellipsis
+    // where the column is too narrow for it.
+    bool twoLineGames() const { return m_twoLineGames; }
+    void setTwoLineGames(bool on) { m_twoLineGames = on; }
+
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
 
@@ -40,6 +45,12 @@ public:
     // selected row still comes on top.
     static bool SSDBGrid1_CellBackgroundPaint(QPainter &g, double W, double H, qint64 row,
                                               int column, qint64 rowCount);
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+
+private:
+    bool m_twoLineGames = false;
 };
 
 } // namespace rotamond

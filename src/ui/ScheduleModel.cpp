@@ -46,6 +46,16 @@ int ScheduleModel::columnCount(const QModelIndex &parent) const
 
 QVariant ScheduleModel::data(const QModelIndex &index, int role) const
 {
+    if (role == TeamsRole) {
+        ScheduleRow row;
+        if (!m_grid || !checkIndex(index, CheckIndexOption::IndexIsValid)
+            || !m_grid->readRow(index.row(), row) || !row.games
+            || (row.dated && index.column() == 0))
+            return {};
+        const Pairing &game = row.games[index.column() - (row.dated ? 1 : 0)];
+        const TeamNames &names = m_grid->league().names;
+        return QStringList{names.label(game.a), names.label(game.b)};
+    }
     // The tooltip shows the whole text, should a column ever be too narrow for it.
     if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || !m_grid
         || !checkIndex(index, CheckIndexOption::IndexIsValid))
@@ -145,7 +155,7 @@ QStringList ScheduleModel::widestTexts(int column) const
     return texts;
 }
 
-QString ScheduleModel::widestGame(const std::function<qreal(const QString &)> &advance) const
+QString ScheduleModel::widestLabel(const std::function<qreal(const QString &)> &advance) const
 {
     if (!m_grid)
         return {};
@@ -153,16 +163,25 @@ QString ScheduleModel::widestGame(const std::function<qreal(const QString &)> &a
     const TextBounds &bounds = textBounds();
     if (names.isEmpty() || bounds.teams.empty())
         return {};
-    quint16 widest = bounds.teams.front();
+    QString widest;
     qreal widestAdvance = -1;
     for (const quint16 team : bounds.teams) {
-        const qreal width = advance(names.label(team));
+        const QString label = names.label(team);
+        const qreal width = advance(label);
         if (width > widestAdvance) {
             widestAdvance = width;
-            widest = team;
+            widest = label;
         }
     }
-    return names.pairingText({widest, widest});
+    return widest;
+}
+
+QString ScheduleModel::widestGame(const std::function<qreal(const QString &)> &advance) const
+{
+    const QString label = widestLabel(advance);
+    if (label.isNull())
+        return {};
+    return label + QStringLiteral(" - ") + label;
 }
 
 bool ScheduleModel::holdsGames(int column) const
@@ -171,6 +190,19 @@ bool ScheduleModel::holdsGames(int column) const
         return false;
     const TextBounds &bounds = textBounds();
     return !bounds.pairing.isNull() && !(bounds.dated && column == 0);
+}
+
+bool ScheduleModel::hasTimeRow() const
+{
+    ScheduleRow first;
+    ScheduleRow second;
+    return m_grid && m_grid->readRow(0, first) && !first.games && m_grid->readRow(1, second)
+           && second.games;
+}
+
+bool ScheduleModel::hasDateColumn() const
+{
+    return m_grid && textBounds().dated;
 }
 
 } // namespace rotamond

@@ -20,6 +20,10 @@ class ScheduleModel : public QAbstractTableModel
     Q_OBJECT
 
 public:
+    // The two teams of a game, as the list {home, away} of their labels (names, or
+    // numbers); nothing for the other cells.
+    static constexpr int TeamsRole = Qt::UserRole + 1;
+
     explicit ScheduleModel(ScheduleGrid *grid, QObject *parent = nullptr);
 
     ScheduleGrid *grid() const { return m_grid; }
@@ -44,9 +48,15 @@ public:
     // each team's label is measured once, from the teams of one round, whatever the
     // cells hold. Empty without names.
     QString widestGame(const std::function<qreal(const QString &)> &advance) const;
+    // The widest of those labels alone; empty without names.
+    QString widestLabel(const std::function<qreal(const QString &)> &advance) const;
     // Whether `column` shows games: every column but a dated schedule's dates, once
     // the grid holds a week row.
     bool holdsGames(int column) const;
+    // Whether the first row is a time row above the weeks, and whether column 0 holds
+    // the weeks' dates: the row and the column a view keeps in sight.
+    bool hasTimeRow() const;
+    bool hasDateColumn() const;
 
 private:
     struct TextBounds

@@ -9,6 +9,7 @@
 #include "ui/ColumnFit.h"
 #include "ui/ScheduleCellDelegate.h"
 #include "ui/ScheduleModel.h"
+#include "ui/ScheduleView.h"
 #include "widgets/LongWork.h"
 #include "widgets/WindowParts.h"
 
@@ -29,8 +30,6 @@
 #include <QShortcut>
 #include <QTableView>
 #include <QTimeEdit>
-
-#include <numeric>
 
 using namespace Qt::StringLiterals;
 
@@ -173,7 +172,7 @@ void frmMain::buildControls()
                         inBox(Frame1, 883, 350, 46, 20));
     Frame1->setEnabled(false);
 
-    SSDBGrid1 = placeChild(new QTableView(), content, u"SSDBGrid1"_s,
+    SSDBGrid1 = placeChild(new ScheduleView(), content, u"SSDBGrid1"_s,
                            {20, 145, GridPresentation::kGridWidth, 355});
 
     cmdApply = placeChild(new QPushButton(u"&Export"_s), content, u"cmdApply"_s,
@@ -225,13 +224,16 @@ void frmMain::buildGrid()
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->hide();
 
+    // The user may drag a heading's edge to make a column wider or narrower (a text too
+    // long for it ends in an ellipsis); a new schedule starts from fitted widths again.
     QHeaderView *columns = SSDBGrid1->horizontalHeader();
-    columns->setSectionResizeMode(QHeaderView::Fixed);
+    columns->setSectionResizeMode(QHeaderView::Interactive);
     columns->setSectionsClickable(false);
     columns->setHighlightSections(false);
     columns->setStretchLastSection(false);
-    columns->setMinimumSectionSize(1);
+    columns->setMinimumSectionSize(20);
     columns->hide();
+    connect(columns, &QHeaderView::sectionResized, this, &frmMain::applyHorizontalScrollBar);
 
     connect(&m_grid, &ScheduleGrid::changed, this, &frmMain::fitColumns);
 }
@@ -247,12 +249,21 @@ void frmMain::buildTabOrder()
 
 // The presentation's widths are the least a column gets; a column is widened until the
 // widest text it can hold fits in the grid's font, so no cell is cut short.
+// Games with long team names go on two lines instead; the time row and the Date column
+// stay in sight while the grid scrolls.
 void frmMain::fitColumns()
 {
-    if (m_presentation.columnWidths.isEmpty())
+    bool twoLines = false;
+    if (m_presentation.columnWidths.isEmpty()) {
         m_columnWidths.clear();
-    else
-        m_columnWidths = ColumnFit(*SSDBGrid1).widths(*m_model, m_presentation.columnWidths);
+    } else {
+        ColumnFit fit(*SSDBGrid1);
+        m_columnWidths = fit.widths(*m_model, m_presentation.columnWidths);
+        twoLines = fit.twoLineGames();
+    }
+    auto *view = static_cast<ScheduleView *>(SSDBGrid1);
+    view->setGameLines(twoLines ? 2 : 1);
+    view->setFrozen(m_model->hasTimeRow(), m_model->hasDateColumn());
     applyGridLayout();
     applyHorizontalScrollBar();
 }
@@ -275,15 +286,14 @@ void frmMain::applyGridLayout()
     }
 }
 
-// The columns keep the widths of their generation, so the grid scrolls sideways
-// whenever it is narrower than they are together: at once for a wide schedule, or once
-// the window is made smaller again.
+// The columns keep the widths of their generation (or the user's), so the grid scrolls
+// sideways whenever it is narrower than they are together: at once for a wide
+// schedule, or once the window is made smaller again or a column wider.
 void frmMain::applyHorizontalScrollBar()
 {
     if (m_columnWidths.isEmpty())
         return;
-    const bool needed = SSDBGrid1->width() < std::accumulate(m_columnWidths.cbegin(),
-                                                             m_columnWidths.cend(), qint64(0));
+    const bool needed = SSDBGrid1->width() < SSDBGrid1->horizontalHeader()->length();
     SSDBGrid1->setHorizontalScrollBarPolicy(needed ? Qt::ScrollBarAsNeeded
                                                    : Qt::ScrollBarAlwaysOff);
 }

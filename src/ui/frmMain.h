@@ -116,6 +116,11 @@ public:
     QString leaguePath() const { return m_leaguePath; }
     // Changes since that file was saved or opened.
     bool leagueModified() const { return m_leagueModified; }
+    // Whether closing the window, or opening another league, would lose work and so
+    // asks first: changes to the league file open, or without one, work that exists in
+    // no file (a schedule created since the last save, open or export, or team names or
+    // League options changed since the last save or open). The title's mark shows it.
+    bool hasUnsavedWork() const;
 
     // --- start date and off dates (frmMainDates.cpp) ---
     void pickStartingDay();
@@ -128,6 +133,9 @@ public:
     void txtFirstWeek_TextChange();
     void cmdAdd_Action();
     void cmdDelete_Action();
+    // The note beside the interval, empty while every slot of a week starts on the
+    // week's date.
+    QString slotDaysNote() const;
 
 signals:
     // After a generation has filled the grid.
@@ -169,6 +177,8 @@ private:
     QTableView *SSDBGrid1 = nullptr;
     QPushButton *cmdApply = nullptr;
     QPushButton *cmdGo = nullptr;
+    // Below the interval: when the last slots of a week fall on a later day.
+    QLabel *lblSlotDays = nullptr;
 
     // --- menus (frmMainCommands.cpp) ---
     QMenuBar *MenuBar1 = nullptr;
@@ -218,6 +228,11 @@ private:
     void pressCancelButton();
     void connectDateFlows();
     void showDateDialog(const QString &title);
+    // Greys the off dates of rows first to last that fall on no game day (not the start
+    // date's weekday), with a tooltip that says so; every row for -1.
+    void markOffDates(int first = 0, int last = -1);
+    // Shows slotDaysNote() beside the interval, or hides it.
+    void updateSlotDaysNote();
     void fitColumns();
     void applyGridLayout();
     void applyHorizontalScrollBar();
@@ -235,6 +250,13 @@ private:
     void showLeagueDocument(const LeagueDocument &document);
     void watchForChanges();
     void markLeagueModified();
+    // Sets one of the two kinds of work that no file holds (m_unsavedSchedule,
+    // m_unsavedSetup); an export that wrote the schedule clears the first.
+    void markUnsaved(bool &work);
+    void scheduleExported();
+    // The schedule on screen takes the team names now kept, when it is a schedule of
+    // the number of teams the window now holds: a name is only a label.
+    void relabelSchedule();
     void setLeagueFile(const QString &path);
     void updateWindowTitle();
     void fillOpenRecent();
@@ -255,6 +277,10 @@ private:
     bool m_opened = false;
     QString m_leaguePath;
     bool m_leagueModified = false;
+    // Work that exists in no file, asked about before it is lost while no league file
+    // is open (see hasUnsavedWork).
+    bool m_unsavedSchedule = false;
+    bool m_unsavedSetup = false;
     // Set while a league is being put on screen: its own changes are not the user's.
     bool m_showingLeague = false;
     // A numeric field that the mouse has just entered: it selects its text once the

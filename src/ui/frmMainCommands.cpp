@@ -9,6 +9,7 @@
 #include "output/frmTeamChoice.h"
 #include "output/writers/TeamSheets.h"
 #include "platform/Dialogs.h"
+#include "platform/TextNumber.h"
 #include "prefs/LeagueSettings.h"
 #include "prefs/TeamNamesSetting.h"
 #include "prefs/iniClass.h"
@@ -20,10 +21,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
 
 #include <functional>
 
@@ -152,17 +156,26 @@ void frmMain::EnableMenuItems()
 
 void frmMain::cmdApply_Action()
 {
-    ExportCommand(m_grid, this, [this](qint64 row) { selectGridRow(row); }).cmdApply_Action();
+    ExportCommand command(m_grid, this, [this](qint64 row) { selectGridRow(row); });
+    command.cmdApply_Action();
+    if (command.exportedSchedule())
+        scheduleExported();
 }
 
 void frmMain::fsubExport(qint64 code)
 {
-    ExportCommand(m_grid, this, [this](qint64 row) { selectGridRow(row); }).fsubExport(code);
+    ExportCommand command(m_grid, this, [this](qint64 row) { selectGridRow(row); });
+    command.fsubExport(code);
+    if (command.exportedSchedule())
+        scheduleExported();
 }
 
 void frmMain::ExportHTML()
 {
-    ExportCommand(m_grid, this, [this](qint64 row) { selectGridRow(row); }).ExportHTML();
+    ExportCommand command(m_grid, this, [this](qint64 row) { selectGridRow(row); });
+    command.ExportHTML();
+    if (command.exportedSchedule())
+        scheduleExported();
 }
 
 void frmMain::mnuExportCalendar_Action()
@@ -237,19 +250,51 @@ void frmMain::saveLeagueOptions()
 
 void frmMain::mnuTeamNames_Action()
 {
-    frmTeamNames window(m_names, this);
+    const TextNumber::Leading teams = TextNumber::leadingInteger(txtNumTeams->text());
+    frmTeamNames window(m_names, teams.overflow ? 0 : teams.value, this);
     if (Dialogs::instance().execModal(&window) != QDialog::Accepted)
         return;
-    m_names = window.names();
-    markLeagueModified();
-    if (Module1::myINI) {
-        TeamNamesSetting stored;
-        stored.names = m_names.lines();
-        stored.save(*Module1::myINI);
+    const TeamNames names = window.names();
+    const bool renamed = !(names == m_names);
+    m_names = names;
+    if (renamed) {
+        markLeagueModified();
+        markUnsaved(m_unsavedSetup);
+        if (Module1::myINI) {
+            TeamNamesSetting stored;
+            stored.names = m_names.lines();
+            stored.save(*Module1::myINI);
+        }
     }
     // An empty list only clears the names: zero teams would make no schedule.
     if (m_names.size() > 0)
         txtNumTeams->setText(QString::number(m_names.size()));
+    relabelSchedule();
+}
+
+void frmMain::relabelSchedule()
+{
+    ScheduleLeague league = m_grid.league();
+    const TextNumber::Leading teams = TextNumber::leadingInteger(txtNumTeams->text());
+    // Another number of teams needs a new schedule (Create Schedule).
+    if (league.teams == 0 || teams.overflow || teams.value != league.teams
+        || league.names == m_names)
+        return;
+    league.names = m_names;
+    // The grid announces the change, so the view and its column widths follow; the rows
+    // stay, and so do the selected row and the place the user was looking at.
+    const QModelIndexList selected = SSDBGrid1->selectionModel()->selectedRows();
+    const qint64 row = selected.isEmpty() ? -1 : selected.first().row();
+    const int across = SSDBGrid1->horizontalScrollBar()->value();
+    const int down = SSDBGrid1->verticalScrollBar()->value();
+    m_grid.beginUpdate();
+    m_grid.setLeague(league);
+    m_grid.endUpdate();
+    selectGridRow(row);
+    SSDBGrid1->horizontalScrollBar()->setValue(across);
+    SSDBGrid1->verticalScrollBar()->setValue(down);
+    markLeagueModified();
+    markUnsaved(m_unsavedSetup);
 }
 
 void frmMain::mnuHomeAway_Action()

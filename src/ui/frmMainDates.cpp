@@ -2,23 +2,70 @@
 
 #include "ui/frmMain.h"
 
+#include "generator/SlotTimes.h"
 #include "platform/Date.h"
+#include "platform/DateText.h"
+#include "platform/TextNumber.h"
 #include "ui/dates/MiniCalendar.h"
+#include "ui/dates/SmallSystemFont.h"
 #include "ui/dates/frmDate.h"
+#include "widgets/WindowParts.h"
 
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTimeEdit>
 
 namespace rotamond {
 namespace {
 
 const QString kStartTitle = QStringLiteral("Select the starting day.");
 const QString kOffDateTitle = QStringLiteral("Select dates to exclude from schedule.");
+
+// English, like the date dialog's month names: the window's texts are English.
+QString weekdaysName(int dayOfWeek)
+{
+    static const QStringList names = QStringLiteral("Sundays,Mondays,Tuesdays,Wednesdays,Thursdays,"
+                                                    "Fridays,Saturdays")
+                                         .split(u',');
+    return names.value(dayOfWeek - 1);
+}
+
+// The interval's label ends where its field begins, and in the usual fonts its text is
+// as wide as the label: set a little tighter where need be (the letters closer, then
+// smaller), it keeps a gap before the field instead of touching it.
+void keepGapAfter(QLabel *label, int gap)
+{
+    QFont font = label->font();
+    const int room = label->contentsRect().width() - gap;
+    const auto fits = [&] { return QFontMetricsF(font).horizontalAdvance(label->text()) <= room; };
+    for (qreal spacing = -0.1; !fits() && spacing >= -0.5; spacing -= 0.1)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+    const bool points = font.pointSizeF() > 0;
+    const qreal size = points ? font.pointSizeF() : font.pixelSize();
+    for (qreal smaller = size; !fits() && smaller >= size * 0.8; smaller -= points ? 0.25 : 1) {
+        if (points)
+            font.setPointSizeF(smaller);
+        else
+            font.setPixelSize(int(smaller));
+    }
+    label->setFont(font);
+}
+
+// 1 = Sunday to 7 = Saturday, as Date counts; 0 for a text that is no date.
+int weekdayOf(const QString &shortDate)
+{
+    qint64 day = 0;
+    if (!DateText::parseShortDate(shortDate, day))
+        return 0;
+    return Date::fromDayNumber(day).DayOfWeek();
+}
 
 } // namespace
 
@@ -79,6 +126,21 @@ void frmMain::connectDateFlows()
     connect(cmdAdd, &QPushButton::clicked, this, &frmMain::cmdAdd_Action);
     connect(cmdDelete, &QPushButton::clicked, this, &frmMain::cmdDelete_Action);
     txtFirstWeek_TextChange();
+
+    // Off dates are marked as they come, whoever adds them (the dialog, a league file).
+    connect(ssdbgrid2->model(), &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &, int first, int last) { markOffDates(first, last); });
+
+    keepGapAfter(Label7, 6);
+
+    // In the frame's bottom margin under the interval, so no control moves for it.
+    lblSlotDays = placeChild(new QLabel, Frame2, QStringLiteral("lblSlotDays"), {20, 121, 303, 15});
+    lblSlotDays->setFont(smallSystemFont());
+    lblSlotDays->hide();
+    connect(txtNumTeams, &QLineEdit::textChanged, this, &frmMain::updateSlotDaysNote);
+    connect(txtInterval, &QLineEdit::textChanged, this, &frmMain::updateSlotDaysNote);
+    // After dtStartTime_DateChanged, which the constructor connected first.
+    connect(dtStartTime, &QTimeEdit::dateTimeChanged, this, &frmMain::updateSlotDaysNote);
 }
 
 // Both flows open the calendar on the start date when one is set, otherwise on today.
@@ -140,6 +202,66 @@ bool frmMain::txtFirstWeek_KeyDown(const QString &key)
 void frmMain::txtFirstWeek_TextChange()
 {
     Frame1->setEnabled(!txtFirstWeek->text().isEmpty());
+    markOffDates();
+}
+
+// The weekly dates all fall on the start date's weekday: an off date on another day
+// can never skip a week, which the list says instead of leaving it looking active.
+void frmMain::markOffDates(int first, int last)
+{
+    if (last < 0)
+        last = ssdbgrid2->count() - 1;
+    const int gameDay = weekdayOf(txtFirstWeek->text());
+    const QColor grey = ssdbgrid2->palette().color(QPalette::Disabled, QPalette::Text);
+    for (int row = first; row <= last && row < ssdbgrid2->count(); ++row) {
+        QListWidgetItem *item = ssdbgrid2->item(row);
+        const int weekday = weekdayOf(item->text());
+        if (gameDay != 0 && weekday != 0 && weekday != gameDay) {
+            item->setForeground(grey);
+            item->setToolTip(QStringLiteral("Falls on no game day (the weeks are dated on %1)")
+                                 .arg(weekdaysName(gameDay)));
+        } else {
+            item->setData(Qt::ForegroundRole, QVariant());
+            item->setToolTip(QString());
+        }
+    }
+}
+
+QString frmMain::slotDaysNote() const
+{
+    if (txtInterval->text().isEmpty() || !dtFirstStartTime)
+        return {};
+    const TextNumber::Leading teams = TextNumber::leadingInteger(txtNumTeams->text());
+    const TextNumber::Leading interval = TextNumber::leadingInteger(txtInterval->text());
+    // What Create Schedule would refuse gets no note.
+    if (teams.overflow || teams.value < 2 || teams.value > ScheduleGenerator::kMaxTeams
+        || interval.overflow || interval.value > ScheduleGenerator::kMaxIntervalMinutes
+        || interval.value < -ScheduleGenerator::kMaxIntervalMinutes) {
+        return {};
+    }
+    ScheduleLeague league;
+    league.firstMinute = dtFirstStartTime->Hour() * 60 + dtFirstStartTime->Minute();
+    league.interval = interval.value;
+    const SlotTimes::Overrun overrun = SlotTimes::overrun(league, (teams.value + 1) / 2);
+    if (overrun.late == 0)
+        return {};
+    const QString late = overrun.late == 1
+                             ? QStringLiteral("the last slot falls")
+                             : QStringLiteral("the last %1 slots fall").arg(overrun.late);
+    if (overrun.furthest == 1)
+        return late + QStringLiteral(" on the next day");
+    if (overrun.furthest > 1)
+        return late + QStringLiteral(" up to %1 days later").arg(overrun.furthest);
+    if (overrun.furthest == -1)
+        return late + QStringLiteral(" on the day before");
+    return late + QStringLiteral(" up to %1 days before").arg(-overrun.furthest);
+}
+
+void frmMain::updateSlotDaysNote()
+{
+    const QString note = slotDaysNote();
+    lblSlotDays->setText(note);
+    lblSlotDays->setVisible(!note.isEmpty());
 }
 
 void frmMain::cmdAdd_Action()

@@ -89,6 +89,32 @@ void frmMain::watchForChanges()
     for (QAction *option : {mnuHomeAway, mnuBalanceSlots})
         connect(option, &QAction::triggered, this, &frmMain::markLeagueModified);
     connect(this, &frmMain::scheduleCreated, this, &frmMain::markLeagueModified);
+    // Without a league file, the fields are the settings' (or start empty, as always);
+    // what exists nowhere else is a new schedule, and new names or options.
+    connect(this, &frmMain::scheduleCreated, this, [this] { markUnsaved(m_unsavedSchedule); });
+    for (QAction *option : {mnuHomeAway, mnuBalanceSlots})
+        connect(option, &QAction::triggered, this, [this] { markUnsaved(m_unsavedSetup); });
+}
+
+void frmMain::markUnsaved(bool &work)
+{
+    if (m_showingLeague || work)
+        return;
+    work = true;
+    updateWindowTitle();
+}
+
+void frmMain::scheduleExported()
+{
+    if (!m_unsavedSchedule)
+        return;
+    m_unsavedSchedule = false;
+    updateWindowTitle();
+}
+
+bool frmMain::hasUnsavedWork() const
+{
+    return m_leaguePath.isEmpty() ? m_unsavedSchedule || m_unsavedSetup : m_leagueModified;
 }
 
 void frmMain::markLeagueModified()
@@ -102,8 +128,10 @@ void frmMain::markLeagueModified()
 void frmMain::updateWindowTitle()
 {
     if (m_leaguePath.isEmpty()) {
-        setWindowTitle(kTitle);
-        setWindowModified(false);
+        // The plain title, marked only while there is work that no file holds.
+        const bool unsaved = hasUnsavedWork();
+        setWindowTitle(unsaved ? kTitle + u"[*]"_s : kTitle);
+        setWindowModified(unsaved);
         return;
     }
     // "[*]" is where the window system shows that there are unsaved changes; one in the
@@ -118,6 +146,8 @@ void frmMain::setLeagueFile(const QString &path)
 {
     m_leaguePath = path;
     m_leagueModified = false;
+    m_unsavedSchedule = false;
+    m_unsavedSetup = false;
     updateWindowTitle();
     rememberRecent(path);
 }
@@ -229,7 +259,7 @@ bool frmMain::saveLeagueTo(const QString &path)
     if (cancelled && result != FileSave::Result::Saved)
         return false; // the file that stood there is as it was, and nothing is said
     if (result != FileSave::Result::Saved) {
-        Dialogs::instance().messageWithDetails(this, u"The league could not be saved."_s,
+        Dialogs::instance().warningWithDetails(this, u"The league could not be saved."_s,
                                                QDir::toNativeSeparators(path) + u'\n' + reason);
         return false;
     }
@@ -279,9 +309,17 @@ void frmMain::mnuOpenLeague_Action()
 
 bool frmMain::openLeague(const QString &path)
 {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    // Only a plain file, or a link to one: reading a named pipe or a device would hold
+    // the window until something wrote to it.
+    if (QFileInfo::exists(absolute) && !QFileInfo(absolute).isFile()) {
+        Dialogs::instance().warningWithDetails(this, u"This file is not a Rotamond league."_s,
+                                               QDir::toNativeSeparators(absolute)
+                                                   + u"\nIt is not a plain file."_s);
+        return false;
+    }
     if (!maybeSaveLeague())
         return false;
-    const QString absolute = QFileInfo(path).absoluteFilePath();
     LeagueDocument document;
     ScheduleGrid schedule;
     bool hasSchedule = false;
@@ -301,7 +339,7 @@ bool frmMain::openLeague(const QString &path)
     if (cancelled || result.status == LeagueFile::Status::Cancelled)
         return false; // nothing changed, and nothing is said
     if (!result.ok()) {
-        Dialogs::instance().messageWithDetails(
+        Dialogs::instance().warningWithDetails(
             this, result.message, QDir::toNativeSeparators(absolute) + u'\n' + result.details);
         // A file that is gone leaves the recent list.
         if (!QFileInfo::exists(absolute))
@@ -332,10 +370,18 @@ bool frmMain::openLeague(const QString &path)
 
 bool frmMain::maybeSaveLeague()
 {
-    if (m_leaguePath.isEmpty() || !m_leagueModified)
+    if (!hasUnsavedWork())
         return true;
-    const QString question = u"Do you want to save the changes to the league \"%1\"?"_s.arg(
-        QFileInfo(m_leaguePath).fileName());
+    QString question;
+    if (!m_leaguePath.isEmpty()) {
+        question = u"Do you want to save the changes to the league \"%1\"?"_s.arg(
+            QFileInfo(m_leaguePath).fileName());
+    } else if (m_unsavedSchedule) {
+        question = u"Do you want to save the league with the schedule you created? The "
+                   "schedule is not saved in any file yet."_s;
+    } else {
+        question = u"Do you want to save the league with its new team names and options?"_s;
+    }
     switch (Dialogs::instance().askToSave(this, question)) {
     case Dialogs::SaveChoice::Save: return mnuSaveLeague_Action();
     case Dialogs::SaveChoice::Discard: return true;

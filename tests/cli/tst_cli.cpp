@@ -267,6 +267,29 @@ private slots:
             << QStringLiteral("--game-length is for --format ics");
         QTest::newRow("report as HTML") << QStringLiteral("--teams 6 --report --format html")
                                         << QStringLiteral("--report writes CSV");
+        // Nothing is made that could not be shown, saved and read back.
+        QTest::newRow("weeks past 9999")
+            << QStringLiteral("--teams 4 --start 9999-12-31 --weeks 2 --locale en_US")
+            << QStringLiteral("The weeks would run past 12/31/9999, the last date a schedule "
+                              "can show: from 12/31/9999 only 1 week fits.");
+        // A calendar is checked before a byte of it is written.
+        QTest::newRow("calendar reaching past 9999")
+            << QStringLiteral("--teams 4 --start 9999-12-31 --weeks 1 --format ics")
+            << QStringLiteral("A game of week 1 would reach past 31 December 9999");
+        QTest::newRow("calendar slot past midnight after 9999")
+            << QStringLiteral("--teams 6 --start 9999-12-24 --weeks 2 --format ics "
+                              "--first-time 23:00 --interval 60")
+            << QStringLiteral("A game of week 2 would reach past 31 December 9999");
+        QTest::newRow("calendar without games")
+            << QStringLiteral("--teams 1 --start 2026-03-23 --format ics")
+            << QStringLiteral("A schedule of one team has no games");
+        // 3 teams, 1 week: team 1 has the bye.
+        QTest::newRow("calendar of a team without games")
+            << QStringLiteral("--teams 3 --weeks 1 --start 2026-03-23 --format ics --team 1")
+            << QStringLiteral("Team 1 plays no game in these weeks");
+        QTest::newRow("calendar of no weeks")
+            << QStringLiteral("--teams 4 --weeks 0 --start 2026-03-23 --format ics")
+            << QStringLiteral("The schedule has no games");
         QTest::newRow("interval over the limit")
             << QStringLiteral("--teams 6 --interval 1000001")
             << QStringLiteral("The number of minutes between games must be at most 1,000,000.");
@@ -379,6 +402,11 @@ private slots:
             << dated + QStringLiteral("--team 3") << 2 << QByteArray("SUMMARY:Lions vs 3\r\n");
         QTest::newRow("team by name, case ignored") << dated + QStringLiteral("--team tigers") << 2
                                                     << QByteArray("SUMMARY:Tigers vs 3\r\n");
+        // The first day the format holds, in UTC: nothing to refuse.
+        QTest::newRow("the first day of the year 1")
+            << QStringLiteral("--teams 4 --weeks 2 --start 0001-01-01 --format ics --names - "
+                              "--first-time 10:00 --interval 30")
+            << 4 << QByteArray("DTSTART:00010101T103000Z\r\nDURATION:PT30M\r\n");
     }
     void calendars()
     {
@@ -559,6 +587,30 @@ private slots:
                          && run.err.contains(message),
                      qPrintable(run.err));
         }
+
+        // The file being read is never written over: by its name, through a link or
+        // under another name of the same file.
+        const QByteArray league = readFile(path);
+        const QString link = dir.filePath(QStringLiteral("link.csv"));
+        QVERIFY(QFile::link(path, link));
+        const QString hardLink = dir.filePath(QStringLiteral("hard.csv"));
+        QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(hardLink).constData())
+                == 0);
+        for (const QString &output : {path, link, hardLink}) {
+            const Run run = runWith(
+                {QStringLiteral("--league"), path, QStringLiteral("--output"), output});
+            QCOMPARE(run.code, int(kExitUsage));
+            QVERIFY2(run.err.contains(QStringLiteral("is the file that --league reads")),
+                     qPrintable(run.err));
+        }
+        const Run names = runWith({QStringLiteral("--teams"), QStringLiteral("4"),
+                                   QStringLiteral("--names"), notLeague, QStringLiteral("--output"),
+                                   notLeague});
+        QCOMPARE(names.code, int(kExitUsage));
+        QVERIFY2(names.err.contains(QStringLiteral("is the file that --names reads")),
+                 qPrintable(names.err));
+        QCOMPARE(readFile(path), league);
+        QCOMPARE(readFile(notLeague), QByteArray("Lions\nTigers\n"));
     }
 
     // --names: line i names team i; a team without a name, or beyond the list, shows
@@ -601,6 +653,11 @@ private slots:
                                    << QString() << QStringLiteral("are not valid UTF-8 (line 3)");
         QTest::newRow("cut off in a character")
             << QByteArray("Lions\n\xc3") << QString() << QStringLiteral("(line 2)");
+        // Trimmed, with case ignored, as a user tells names apart; unnamed lines are none.
+        QTest::newRow("one name for two teams")
+            << QByteArray("Lions\nTigers\n\n lions \n\nTIGERS\nBears\n") << QString()
+            << QStringLiteral("give two teams one name: \"Lions\" on lines 1 and 4; "
+                              "\"Tigers\" on lines 2 and 6");
         QTest::newRow("empty name") << QByteArray() << QStringLiteral("--names=")
                                     << QStringLiteral("--names needs a file name");
         QTest::newRow("no standard input")
@@ -611,8 +668,8 @@ private slots:
         }
     }
 
-    // A names file that cannot be read, or is not UTF-8, is refused with a clear message
-    // and nothing is written.
+    // A names file that cannot be read, is not UTF-8 or names two teams alike is refused
+    // with a clear message and nothing is written.
     void namesErrors()
     {
         QFETCH(QByteArray, bytes);
@@ -948,6 +1005,31 @@ private slots:
         QCOMPARE(process.readAllStandardOutput(), QByteArray());
         const QByteArray err = process.readAllStandardError();
         QVERIFY2(err.startsWith("rotamond-cli: ") && err.count('\n') == 1, err.constData());
+
+        // A damaged league is one line too: nothing of what reads it speaks up before.
+        QTemporaryDir dir;
+        const QString damaged = dir.filePath(QStringLiteral("damaged.rotamond"));
+        {
+            ScheduleRequest request;
+            request.txtNumTeams = QStringLiteral("4");
+            request.txtNumWeeks = QStringLiteral("3");
+            ScheduleGrid grid;
+            QCOMPARE(ScheduleGenerator().cmdGo_Action(request, grid).status,
+                     ScheduleOutcome::Status::Created);
+            QByteArray bytes = LeagueFile::toJson(LeagueDocument(), &grid);
+            // The orders' block keeps its size and loses its stream.
+            const qsizetype block = bytes.indexOf('"', bytes.indexOf("\"blocks\": [") + 11) + 1;
+            bytes.replace(block + 8, 8, "AAAAAAAA");
+            writeFile(damaged, bytes);
+        }
+        process.start(QStringLiteral(ROTAMOND_CLI_PATH),
+                      {QStringLiteral("--league"), damaged, QStringLiteral("--quiet")});
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), int(kExitUsage));
+        const QByteArray damagedErr = process.readAllStandardError();
+        QVERIFY2(damagedErr.startsWith("rotamond-cli: cannot use the league")
+                     && damagedErr.count('\n') == 1,
+                 damagedErr.constData());
 
         // Names from standard input.
         process.start(QStringLiteral(ROTAMOND_CLI_PATH),

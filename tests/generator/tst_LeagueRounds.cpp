@@ -102,6 +102,8 @@ private slots:
     void properties_data();
     void properties();
     void balancedForEveryCount();
+    void levelToTheLastWeek_data();
+    void levelToTheLastWeek();
     void fourTeamsBestPossible();
     void slotPermutations();
     void tally();
@@ -222,6 +224,79 @@ void tst_LeagueRounds::balancedForEveryCount()
             QCOMPARE(f.breaksFirstCycle, count - 2);
         else
             QVERIFY(f.breaksFirstCycle <= 9 * count / 4 - 7);
+    }
+}
+
+void tst_LeagueRounds::levelToTheLastWeek_data()
+{
+    QTest::addColumn<qint64>("count");
+    QTest::addColumn<bool>("balance");
+    std::vector<qint64> counts;
+    for (qint64 count = 3; count <= 60; ++count)
+        counts.push_back(count);
+    counts.insert(counts.end(), {100, 1000});
+    for (qint64 count : counts) {
+        for (bool balance : {false, true})
+            QTest::addRow("%lld teams%s", count, balance ? " balanced" : "") << count << balance;
+    }
+}
+
+// Home and away, built for any number of weeks, are as even as they can be at every
+// week of the cycle the weeks end in (every team within one game, level after an even
+// number of games), and keep the fewest breaks over whole cycles. Rounds for any number
+// of weeks are those for weeks that end in cycle 0 or those for weeks that end in cycle 1
+// (checked by three of their rounds), so those two are measured week by week.
+void tst_LeagueRounds::levelToTheLastWeek()
+{
+    QFETCH(qint64, count);
+    QFETCH(bool, balance);
+    const LeagueOptions options{balance, true};
+    const qint64 N = evenTeams(count), n = N / 2, q = N - 1;
+    const bool added = count % 2 != 0;
+    const qint64 cycles = count > 100 ? 2 : 4;
+    const bool fewest = added || !balance || LeagueRounds::balancedOnCircle(N);
+    const LeagueRounds endsEven(N, added, options, 1);
+    const LeagueRounds endsMirrored(N, added, options, q + 1);
+
+    std::vector<Pairing> games(static_cast<size_t>(n));
+    std::vector<qint64> cycleBreaks[2];
+    for (int ending = 0; ending < 2; ++ending) {
+        const LeagueRounds &league = ending == 0 ? endsEven : endsMirrored;
+        LeagueTally tally(count, n);
+        for (qint64 week = 1; week <= cycles * q; ++week) {
+            const qint64 cycle = (week - 1) / q;
+            league.buildRound(cycle, (week - 1) % q, games.data());
+            tally.addRound(games.data());
+            if (cycle % 2 == ending) {
+                qint64 level = 0; // 1 when some team has played an odd number of games
+                for (qint64 t = 1; t <= count; ++t)
+                    level = std::max(level, tally.games(t) % 2);
+                if (tally.largestHomeAwayGap() != level)
+                    QFAIL(qPrintable(QStringLiteral("week %1 of rounds for weeks ending in "
+                                                    "cycle %2: %3 games off level")
+                                         .arg(week)
+                                         .arg(ending)
+                                         .arg(tally.largestHomeAwayGap())));
+            }
+            if (week % q == 0) {
+                cycleBreaks[ending].push_back(tally.totalBreaks());
+                if (fewest)
+                    QCOMPARE(tally.totalBreaks(), LeagueTally::fewestBreaks(count, week / q));
+            }
+        }
+    }
+    // Other rounds than the circle's, run backwards, break as often.
+    QCOMPARE(cycleBreaks[1], cycleBreaks[0]);
+
+    for (qint64 weeks = 1; weeks <= cycles * q; ++weeks) {
+        const LeagueRounds built(N, added, options, weeks);
+        const LeagueRounds &expected = (weeks - 1) / q % 2 == 0 ? endsEven : endsMirrored;
+        for (auto [cycle, round] : {std::pair{0LL, 0LL}, {0LL, q - 1}, {1LL, q / 2}}) {
+            const std::vector<Pairing> a = built.round(cycle, round);
+            const std::vector<Pairing> b = expected.round(cycle, round);
+            QVERIFY(std::equal(a.begin(), a.end(), b.begin(),
+                               [](Pairing x, Pairing y) { return x.a == y.a && x.b == y.b; }));
+        }
     }
 }
 

@@ -59,6 +59,16 @@ bool sameGame(const Pairing &x, const Pairing &y)
     return x.a == y.a && x.b == y.b;
 }
 
+// The least a team's home and away games can differ by: 1 when some team has played an
+// odd number of games.
+qint64 levelGap(const LeagueTally &tally)
+{
+    qint64 gap = 0;
+    for (qint64 t = 1; t <= tally.teamCount(); ++t)
+        gap = std::max(gap, tally.games(t) % 2);
+    return gap;
+}
+
 // The most a team's games in one slot may differ from another slot over one cycle.
 qint64 spreadPerCycle(qint64 count)
 {
@@ -79,6 +89,8 @@ class tst_LeagueSchedule : public QObject
 private slots:
     void guarantees_data();
     void guarantees();
+    void partSeasonsEndLevel_data();
+    void partSeasonsEndLevel();
     void bothOffLeavesTheRoundsAlone();
     void longScheduleKeepsOneOrderPerPhase();
     void namesInCells();
@@ -108,7 +120,8 @@ void tst_LeagueSchedule::guarantees_data()
 }
 
 // Every cycle is a round robin; home and away stay within one game of each other per
-// team and cycle, with the fewest breaks while the rows are in order; balanced slots
+// team and cycle, with the fewest breaks while the rows are in order, and as even as can
+// be at every week of the last cycle; balanced slots
 // keep every cycle balanced, and the shuffles move whole slots: one order of the slots
 // for every cycle, or a new one for each repeated cycle.
 void tst_LeagueSchedule::guarantees()
@@ -130,7 +143,7 @@ void tst_LeagueSchedule::guarantees()
     generate(leagueRequest(count, cycles * R, options, {columns, rows, repeats}), grid, 7);
     QCOMPARE(grid.RowCount(), cycles * R);
 
-    const LeagueRounds league(N, added, options);
+    const LeagueRounds league(N, added, options, cycles * R);
     LeagueTally all(count, P);
     LeagueTally firstTwo(count, P);
     std::vector<qint64> firstSlots; // the slot order of the first cycle
@@ -166,6 +179,8 @@ void tst_LeagueSchedule::guarantees()
             all.addRound(games.data());
             if (c < 2)
                 firstTwo.addRound(games.data());
+            if (homeAway && !rows && c == cycles - 1)
+                QCOMPARE(all.largestHomeAwayGap(), levelGap(all));
 
             // The week shows one of the cycle's rounds, once in the cycle.
             int opponent = 0;
@@ -224,6 +239,39 @@ void tst_LeagueSchedule::guarantees()
             QVERIFY(all.slotSpread() <= spreadPerCycle(count) * cycles);
         else
             QCOMPARE(all.slotSpread(), LeagueTally::bestSlotSpread(count, cycles));
+    }
+}
+
+void tst_LeagueSchedule::partSeasonsEndLevel_data()
+{
+    QTest::addColumn<qint64>("count");
+    QTest::addColumn<bool>("balance");
+    QTest::addColumn<qint64>("weeks");
+    QTest::newRow("40 teams, 22 weeks") << 40LL << false << 22LL;
+    QTest::newRow("40 teams, 50 weeks") << 40LL << false << 50LL;
+    QTest::newRow("40 teams, 90 weeks, balanced") << 40LL << true << 90LL;
+    QTest::newRow("7 teams, 10 weeks") << 7LL << false << 10LL;
+    QTest::newRow("52 teams, 30 weeks, balanced") << 52LL << true << 30LL;
+    QTest::newRow("52 teams, 60 weeks, balanced") << 52LL << true << 60LL;
+    QTest::newRow("1000 teams, 1500 weeks") << 1000LL << false << 1500LL;
+}
+
+// A season that stops part way through a cycle: with home and away every team is within
+// one game of level at every week of its last cycle, and level after an even number of
+// games, whatever the column shuffles.
+void tst_LeagueSchedule::partSeasonsEndLevel()
+{
+    QFETCH(qint64, count);
+    QFETCH(bool, balance);
+    QFETCH(qint64, weeks);
+    ScheduleGrid grid;
+    generate(leagueRequest(count, weeks, {balance, true}, {true, false, true}), grid, 3);
+    const qint64 R = count + count % 2 - 1;
+    LeagueTally tally(count, grid.ColumnCount());
+    for (qint64 w = 0; w < weeks; ++w) {
+        tally.addRound(weekGames(grid, w).data());
+        if (w >= (weeks - 1) / R * R)
+            QCOMPARE(tally.largestHomeAwayGap(), levelGap(tally));
     }
 }
 

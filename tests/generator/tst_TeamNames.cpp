@@ -86,6 +86,41 @@ private slots:
         const TeamNames names = TeamNames::fromText(u"Lions\n\nTigers\nTIGERS\n\n\n\n\nBears"_s);
         QCOMPARE(names.findTeam(text, 8), team);
     }
+
+    // Names a user cannot tell apart: trimmed and with case ignored, in the order of
+    // their first team; unnamed lines share nothing. A long list is cut short.
+    void duplicates_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QList<QList<qint64>>>("teams");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("none") << u"Lions\n\n\nTigers\nLions FC"_s << QList<QList<qint64>>()
+                              << QString();
+        QTest::newRow("case and spaces")
+            << u"Tigers\nLions\n LIONS \ntigers\nBears\nlions"_s
+            << QList<QList<qint64>>{{1, 4}, {2, 3, 6}}
+            << u"\"Tigers\" on lines 1 and 4; \"Lions\" on lines 2, 3 and 6"_s;
+        QTest::newRow("beyond ASCII") << u"Étoile\nÉTOILE"_s << QList<QList<qint64>>{{1, 2}}
+                                      << u"\"Étoile\" on lines 1 and 2"_s;
+        QTest::newRow("many")
+            << u"A\nB\nC\nD\nA\nB\nC\nD\nA\nA\nA\nA"_s
+            << QList<QList<qint64>>{{1, 5, 9, 10, 11, 12}, {2, 6}, {3, 7}, {4, 8}}
+            << u"\"A\" on lines 1, 5, 9, 10, 11 and 1 more; \"B\" on lines 2 and 6; \"C\" on "
+               "lines 3 and 7; and 1 more name"_s;
+        const QString longName = QString(u"x"_s).repeated(50);
+        QTest::newRow("long name shortened")
+            << longName + u'\n' + longName << QList<QList<qint64>>{{1, 2}}
+            << u"\""_s + QString(u"x"_s).repeated(39) + QChar(0x2026) + u"\" on lines 1 and 2"_s;
+    }
+    void duplicates()
+    {
+        QFETCH(QString, list);
+        QFETCH(QList<QList<qint64>>, teams);
+        QFETCH(QString, text);
+        const TeamNames names = TeamNames::fromText(list);
+        QCOMPARE(names.duplicates(), teams);
+        QCOMPARE(names.duplicatesText(), text);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_TeamNames)

@@ -132,6 +132,8 @@ private slots:
     void passDateAfterDateWithSpaces();
     void checkRequestBounds_data();
     void checkRequestBounds();
+    void weeksEndWithTheCalendar_data();
+    void weeksEndWithTheCalendar();
     void streamGivesTheGridsRows_data();
     void streamGivesTheGridsRows();
     void progressIsReportedAndStops();
@@ -762,6 +764,10 @@ void tst_Generator::refusalsChangeNothing_data()
     QTest::newRow("too many cells")
         << with(u"9998"_s, u"10000"_s, u"1/5/2026"_s, u"30"_s) << refused << u"50,000,000"_s;
     QTest::newRow("too many rows") << with(u"2"_s, u"50000001"_s) << refused << u"50,000,000"_s;
+    QTest::newRow("weeks past 9999")
+        << with(u"4"_s, u"2"_s, u"12/31/9999"_s) << refused
+        << u"The weeks would run past 12/31/9999, the last date a schedule can show: from "
+           "12/31/9999 only 1 week fits."_s;
 }
 
 void tst_Generator::refusalsChangeNothing()
@@ -988,6 +994,50 @@ void tst_Generator::checkRequestBounds()
     QCOMPARE(plan.R, plan.N - 1);
     QCOMPARE(plan.columns(), plan.P + (calendar ? 1 : 0));
     QCOMPARE((plan.W + (calendar ? 1 : 0)) * plan.columns(), ScheduleGenerator::kMaxCells);
+}
+
+void tst_Generator::weeksEndWithTheCalendar_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QStringList>("off");
+    QTest::addColumn<qint64>("weeks");
+    QTest::addColumn<QString>("last"); // empty: refused
+    QTest::newRow("the last week on the last day")
+        << u"12/24/9999"_s << QStringList() << qint64(2) << u"12/31/9999"_s;
+    QTest::newRow("a week more") << u"12/24/9999"_s << QStringList() << qint64(3) << QString();
+    QTest::newRow("an off date pushes the last week out")
+        << u"12/17/9999"_s << QStringList{u"12/24/9999"_s} << qint64(3) << QString();
+    // Every week from the first day of the calendar to its last: the walk ends with the
+    // calendar, not with the weeks asked for.
+    const qint64 all = (Date(9999, 12, 31).dayNumber() - Date(1, 1, 1).dayNumber()) / 7 + 1;
+    QTest::newRow("the whole calendar")
+        << u"1/1/0001"_s << QStringList() << all
+        << Date::fromDayNumber(Date(1, 1, 1).dayNumber() + 7 * (all - 1)).ShortDate();
+    QTest::newRow("the whole calendar and a week")
+        << u"1/1/0001"_s << QStringList() << all + 1 << QString();
+    QTest::newRow("the most weeks of a small league")
+        << u"1/1/0001"_s << QStringList() << qint64(25'000'000) << QString();
+}
+
+// Weeks are dated only up to 31 December 9999: a later date could be neither shown as
+// a four-digit year nor saved and read back.
+void tst_Generator::weeksEndWithTheCalendar()
+{
+    QFETCH(QString, start);
+    QFETCH(QStringList, off);
+    QFETCH(qint64, weeks);
+    QFETCH(QString, last);
+    ScheduleRequest r = request(u"2"_s, QString::number(weeks));
+    r.txtFirstWeek = start;
+    r.offDates = off;
+    const RequestCheck check = ScheduleGenerator::checkRequest(r);
+    QCOMPARE(check.plan.has_value(), !last.isEmpty());
+    if (!check.plan) {
+        QVERIFY2(check.outcome.message.contains(u"past 12/31/9999"_s),
+                 qPrintable(check.outcome.message));
+        return;
+    }
+    QCOMPARE(Date::fromDayNumber(check.plan->lastDay).ShortDate(), last);
 }
 
 void tst_Generator::streamGivesTheGridsRows_data()

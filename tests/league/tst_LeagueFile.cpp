@@ -17,6 +17,10 @@
 #include <QtEndian>
 
 #include <functional>
+#include <thread>
+
+#include <sys/stat.h>
+#include <zlib.h>
 
 using namespace rotamond;
 using namespace Qt::StringLiterals;
@@ -143,6 +147,40 @@ void setBlocks(QJsonObject &schedule, const QString &key, qint64 count, const QB
                                 {u"blocks"_s, QJsonArray{QString::fromLatin1(block(raw))}}};
 }
 
+// A block whose size says `declared` bytes but whose stream unpacks to `inflated`
+// zero bytes: made a megabyte at a time, so the test never holds what it unpacks to.
+QByteArray bomb(quint32 declared, qint64 inflated)
+{
+    QByteArray packed(4, '\0');
+    qToBigEndian(declared, packed.data());
+    z_stream stream{};
+    deflateInit(&stream, 9);
+    const QByteArray zeros(1 << 20, '\0');
+    char out[1 << 16];
+    for (qint64 left = inflated; left >= 0; left -= zeros.size()) {
+        const bool last = left <= zeros.size();
+        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(zeros.data()));
+        stream.avail_in = uInt(std::min<qint64>(left, zeros.size()));
+        do {
+            stream.next_out = reinterpret_cast<Bytef *>(out);
+            stream.avail_out = sizeof out;
+            deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+            packed.append(out, qsizetype(sizeof out - stream.avail_out));
+        } while (stream.avail_out == 0);
+        if (last)
+            break;
+    }
+    deflateEnd(&stream);
+    return packed.toBase64();
+}
+
+// `good` with its text row (the time row) replaced by `cells`.
+QByteArray withTimeRow(const QJsonArray &cells)
+{
+    return edited(
+        [&cells](QJsonObject &, QJsonObject &s) { s[u"textRows"_s] = QJsonArray{cells}; });
+}
+
 } // namespace
 
 class tst_LeagueFile : public QObject
@@ -158,6 +196,9 @@ private slots:
     void throughTheDisk();
     void brokenFiles_data();
     void brokenFiles();
+    void hostileFiles_data();
+    void hostileFiles();
+    void readsFromAPipe();
     void stopsWhenAsked();
 };
 
@@ -372,6 +413,148 @@ void tst_LeagueFile::brokenFiles()
     QVERIFY(hasSchedule);
     QVERIFY(document == before.document);
     compareGrids(grid, copy);
+}
+
+// Files made to hurt the reader: each is refused for what it is, quickly and without
+// memory beyond a block's (bench_leaguefile measures that), or opened where what it
+// adds is only unknown to this version.
+void tst_LeagueFile::hostileFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<LeagueFile::Status>("status");
+    QTest::addColumn<QString>("details");
+    using S = LeagueFile::Status;
+
+    const QByteArray good = QJsonDocument(smallLeague()).toJson();
+    const qsizetype afterFormat = good.indexOf("\"rotamond-league\",") + 18;
+
+    // The first block of orders: 4 teams, one round of 7 values, 14 bytes.
+    QTest::newRow("block unpacks past its size") << edited([](QJsonObject &, QJsonObject &s) {
+        s[u"orders"_s] = QJsonObject{
+            {u"count"_s, 1}, {u"blocks"_s, QJsonArray{QString::fromLatin1(bomb(14, 64 << 20))}}};
+    }) << S::Damaged << u"column orders are damaged"_s;
+    QTest::newRow("block text longer than any block") << edited([](QJsonObject &, QJsonObject &s) {
+        s[u"orders"_s] = QJsonObject{{u"count"_s, 1},
+                                     {u"blocks"_s, QJsonArray{QString(12 << 20, u'A')}}};
+    }) << S::Damaged << u"column orders are damaged"_s;
+    QTest::newRow("more blocks than the count needs") << edited([](QJsonObject &, QJsonObject &s) {
+        const QString round = QString::fromLatin1(block(roundBytes({1, 2, 0, 4, 3, 2, 1})));
+        s[u"orders"_s] = QJsonObject{{u"count"_s, 1}, {u"blocks"_s, QJsonArray{round, round}}};
+    }) << S::Damaged << u"do not match their count"_s;
+    QTest::newRow("blocks not texts") << edited([](QJsonObject &, QJsonObject &s) {
+        s[u"rows"_s] = QJsonObject{{u"count"_s, 1}, {u"blocks"_s, QJsonArray{QJsonArray{}}}};
+    }) << S::Damaged << u"blocks are not a list of texts"_s;
+
+    // A member this version does not know is read past, however big.
+    QByteArray bulky = good;
+    bulky.insert(afterFormat, "\n\"unknown\": [\"" + QByteArray(8 << 20, 'x')
+                                  + "\", {\"a\": [1, 2.5e3, true, null]}],");
+    QTest::newRow("bulky unknown member") << bulky << S::Opened << QString();
+    QByteArray deep = good;
+    deep.insert(afterFormat,
+                "\n\"unknown\": " + QByteArray(100000, '[') + QByteArray(100000, ']') + ',');
+    QTest::newRow("nested deeper than JSON readers go")
+        << deep << S::Damaged << u"nested too deeply"_s;
+    QByteArray twice = good;
+    twice.insert(afterFormat, "\n\"window\": {},");
+    QTest::newRow("a member given twice") << twice << S::Damaged << u"given twice"_s;
+    QByteArray notUtf8 = good;
+    notUtf8.replace("\"teams\": \"4\"", "\"teams\": \"4\xff\"");
+    QTest::newRow("a text not UTF-8") << notUtf8 << S::Damaged << u"not UTF-8"_s;
+    QByteArray escaped = good;
+    escaped.replace('/', "\\/");
+    QTest::newRow("blocks with escapes") << escaped << S::Opened << QString();
+    QTest::newRow("a name too long") << edited([](QJsonObject &root, QJsonObject &) {
+        QJsonObject league = root[u"league"_s].toObject();
+        league[u"teamNames"_s] = QJsonArray{QString(30000, u'n')};
+        root[u"league"_s] = league;
+    }) << S::Damaged << u"too long"_s;
+    QTest::newRow("JSON that is no object")
+        << QByteArray("  [\"rotamond-league\"]") << S::NotLeague << QString();
+    QTest::newRow("another format, read no further")
+        << QByteArray(R"({"format": "other", "x": )") + QByteArray(1000, '[') << S::NotLeague
+        << QString();
+
+    // Headings and the time row reach HTML and CSV: only what a generation makes.
+    QTest::newRow("markup in a heading") << edited([](QJsonObject &, QJsonObject &s) {
+        s[u"headings"_s] = QJsonArray{u"Date"_s, u"1"_s, u"<script>alert(1)</script>"_s};
+    }) << S::Damaged << u"headings"_s;
+    QTest::newRow("markup in the time row")
+        << withTimeRow({u""_s, u"<b>7:30</b>"_s, u"7:55 PM"_s}) << S::Damaged << u"time row"_s;
+    QTest::newRow("a formula in the time row")
+        << withTimeRow({u""_s, u"=HYPERLINK(\"x\")"_s, u"7:55 PM"_s}) << S::Damaged
+        << u"time row"_s;
+    QTest::newRow("a text in the time row's date cell")
+        << withTimeRow({u"x"_s, u"7:30 PM"_s, u"7:55 PM"_s}) << S::Damaged << u"time row"_s;
+    QTest::newRow("times of other locales")
+        << withTimeRow({u""_s, u"19:30"_s, QString::fromUtf8("午後7:55\u202f")}) << S::Opened
+        << QString();
+    QTest::newRow("empty time row") << withTimeRow({u""_s, u""_s, u""_s}) << S::Opened << QString();
+    QTest::newRow("two text rows") << edited([](QJsonObject &, QJsonObject &s) {
+        const QJsonArray row{u""_s, u"7:30 PM"_s, u"7:55 PM"_s};
+        s[u"textRows"_s] = QJsonArray{row, row};
+    }) << S::Damaged << u"too many entries"_s;
+    QTest::newRow("time row after a week") << edited([](QJsonObject &, QJsonObject &s) {
+        setBlocks(s, u"rows"_s, 5,
+                  rowBytes({{0, 20000}, {0xffffffffu, 0}, {1, 7}, {2, 7}, {0, 7}}));
+    }) << S::Damaged << u"do not match its text rows"_s;
+}
+
+void tst_LeagueFile::hostileFiles()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(LeagueFile::Status, status);
+    QFETCH(QString, details);
+
+    const Made before = made(7, 9, true, true, {true, false}, {u"Keep"_s});
+    ScheduleGrid grid;
+    generate(before.request, grid);
+    ScheduleGrid copy;
+    generate(before.request, copy);
+    LeagueDocument document = before.document;
+    bool hasSchedule = true;
+
+    const LeagueFile::ReadResult result = LeagueFile::fromJson(bytes, document, grid, hasSchedule);
+    QVERIFY2(result.status == status, qPrintable(result.message + u' ' + result.details));
+    QVERIFY2(result.details.contains(details), qPrintable(result.details));
+    if (status == LeagueFile::Status::Opened) {
+        QVERIFY(hasSchedule);
+        QCOMPARE(grid.RowCount(), 5);
+        return;
+    }
+    QVERIFY(document == before.document);
+    compareGrids(grid, copy);
+}
+
+// The command line may read a league from a pipe, which cannot go back to its blocks:
+// they are kept as they pass. A device that gives no league stops the read at once.
+void tst_LeagueFile::readsFromAPipe()
+{
+    QTemporaryDir dir;
+    const QByteArray fifo = QFile::encodeName(dir.filePath(u"league.pipe"_s));
+    QVERIFY(mkfifo(fifo.constData(), 0600) == 0);
+    const Made m = made(12, 15, true, true, {false, true}, {u"Lions"_s});
+    ScheduleGrid saved;
+    generate(m.request, saved);
+    const QByteArray bytes = LeagueFile::toJson(m.document, &saved);
+    std::thread writer([&] {
+        QFile pipe(QFile::decodeName(fifo));
+        if (pipe.open(QIODevice::WriteOnly))
+            pipe.write(bytes);
+    });
+    LeagueDocument document;
+    ScheduleGrid read;
+    bool hasSchedule = false;
+    const LeagueFile::ReadResult result = LeagueFile::read(QFile::decodeName(fifo), document, read,
+                                                           hasSchedule);
+    writer.join();
+    QVERIFY2(result.ok(), qPrintable(result.details));
+    compareGrids(read, saved);
+
+    if (QFileInfo::exists(u"/dev/zero"_s)) {
+        QCOMPARE(LeagueFile::read(u"/dev/zero"_s, document, read, hasSchedule).status,
+                 LeagueFile::Status::NotLeague);
+    }
 }
 
 // Watched, a save and a read step forward to their end and give the same bytes and grid

@@ -3,13 +3,18 @@
 #include "generator/ScheduleGenerator.h"
 #include "generator/ScheduleGrid.h"
 #include "generator/ScheduleStream.h"
+#include "output/writers/CalendarWriter.h"
 #include "output/writers/TeamSheetWriter.h"
 #include "output/writers/TeamSheets.h"
 #include "platform/Date.h"
+#include "platform/DateText.h"
 
 #include <QBuffer>
 #include <QLocale>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTest>
+#include <QTimeZone>
 
 #include <memory>
 
@@ -141,6 +146,24 @@ private slots:
                                     "4,'@y,1,,,2,'-x,\n");
     }
 
+    // A time row's text comes from a league file, outside input as a name is: one that
+    // a spreadsheet would run is marked as text too.
+    void timeTextsAreGuarded()
+    {
+        ScheduleGrid grid;
+        grid.setColumnCount(2);
+        ScheduleLeague league;
+        league.teams = league.N = 4;
+        grid.setLeague(league);
+        grid.AddRow(QStringLiteral("=HYPERLINK(\"x\")"));
+        grid.setCell(0, 1, QStringLiteral("7:30 PM"));
+        const Pairing week[] = {{1, 2}, {3, 4}};
+        grid.addRoundRow(grid.addPairings(week, 2), false, 0);
+        const QByteArray bytes = csvOf(grid);
+        QVERIFY2(bytes.contains(",\"'=HYPERLINK(\"\"x\"\")\",1,") && bytes.contains(",7:30 PM,2,"),
+                 bytes.constData());
+    }
+
     void oneTeam()
     {
         const auto grid = threeTeams(true, true, true, false);
@@ -252,6 +275,96 @@ private slots:
         fromStream.open(QIODevice::WriteOnly);
         QVERIFY(TeamSheetWriter::writeCsv(streamed, fromStream));
         QCOMPARE(fromStream.data(), csvOf(grid));
+    }
+
+    // A game has one day and time everywhere: on every team's sheet (CSV and HTML)
+    // each game stands on the day and at the time its calendar event starts, also for
+    // slots past midnight, a slot a whole day on at the same clock time (40 teams), and
+    // slots many days on. The calendar's events are found by their week and slot.
+    void sheetsAndCalendarAgree_data()
+    {
+        QTest::addColumn<int>("teams");
+        QTest::addColumn<QTime>("firstTime");
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<int>("lateSlots"); // slots of a week after the week's date
+        QTest::newRow("12 teams, 6:30 PM, 90") << 12 << QTime(18, 30) << 90 << 2;
+        QTest::newRow("40 teams, 6:30 PM, 90") << 40 << QTime(18, 30) << 90 << 16;
+        QTest::newRow("30 teams, 11 PM, 600") << 30 << QTime(23, 0) << 600 << 14;
+        // Nearly two years between slots: the days run beyond what the writers keep in
+        // a table, and each date is made as it is written.
+        QTest::newRow("400 teams, 1000000") << 400 << QTime(0, 0) << 1000000 << 199;
+        QTest::newRow("8 teams, 7 PM, 30") << 8 << QTime(19, 0) << 30 << 0;
+    }
+
+    void sheetsAndCalendarAgree()
+    {
+        QFETCH(int, teams);
+        QFETCH(QTime, firstTime);
+        QFETCH(int, interval);
+        QFETCH(int, lateSlots);
+        ScheduleRequest request;
+        request.txtNumTeams = QString::number(teams);
+        request.txtNumWeeks = QStringLiteral("3");
+        request.chkShuffle = true;
+        request.txtFirstWeek = QStringLiteral("1/5/2026");
+        request.txtInterval = QString::number(interval);
+        request.dtFirstStartTime = Date(2026, 1, 1, firstTime.hour(), firstTime.minute());
+        ScheduleGrid grid;
+        ScheduleGenerator generator;
+        generator.setRandomFactory([] { return Random(5); });
+        QCOMPARE(generator.cmdGo_Action(request, grid).status, ScheduleOutcome::Status::Created);
+
+        // "week,slot" -> the start of its games, as the calendar has them (in UTC, so
+        // the times are wall-clock times as written).
+        QBuffer calendar;
+        calendar.open(QIODevice::WriteOnly);
+        CalendarOptions options;
+        options.zone = QTimeZone::utc();
+        QVERIFY(CalendarWriter::write(grid, calendar, options));
+        QHash<QString, QDateTime> starts;
+        QDateTime start;
+        const QRegularExpression week(QStringLiteral("^DESCRIPTION:Week (\\d+)\\\\, slot (\\d+)"));
+        for (const QByteArray &line : calendar.data().split('\n')) {
+            const QString text = QString::fromUtf8(line).trimmed();
+            if (text.startsWith(u"DTSTART:"))
+                start = QDateTime::fromString(text.mid(8), QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+            const QRegularExpressionMatch match = week.match(text);
+            if (match.hasMatch())
+                starts.insert(match.captured(1) + u',' + match.captured(2), start);
+        }
+        QCOMPARE(starts.size(), 3 * (teams / 2));
+
+        const QStringList csv = QString::fromUtf8(csvOf(grid)).split(u'\n', Qt::SkipEmptyParts);
+        QSet<QString> late;
+        QStringList csvCells;
+        for (const QString &line : csv.mid(1)) {
+            const QStringList field = line.split(u',');
+            if (field.at(6) == u"Bye")
+                continue;
+            const QDateTime expected = starts.value(field.at(2) + u',' + field.at(5));
+            QVERIFY2(expected.isValid(), qPrintable(line));
+            qint64 day = 0;
+            qint64 second = 0;
+            QVERIFY(DateText::parseShortDate(field.at(3), day));
+            QVERIFY(DateText::parseTime(field.at(4), second));
+            QCOMPARE(Date::fromDayNumber(day).toQDate(), expected.date());
+            QCOMPARE(QTime::fromMSecsSinceStartOfDay(int(second) * 1000), expected.time());
+            if (Date::fromDayNumber(day).toQDate()
+                != QDate(2026, 1, 5).addDays(7 * (field.at(2).toInt() - 1)))
+                late.insert(field.at(2) + u',' + field.at(5));
+            csvCells << field.mid(2, 3).join(u',');
+        }
+        QCOMPARE(late.size(), 3 * lateSlots);
+
+        // The HTML sheets list the same week, date and time, line for line.
+        QStringList htmlCells;
+        const QRegularExpression row(
+            QStringLiteral("<tr><td class=\"week\">(\\d+)</td><td>([^<]*)</td><td>([^<]*)</td>"));
+        for (auto match = row.globalMatch(QString::fromUtf8(htmlOf(grid))); match.hasNext();) {
+            const QRegularExpressionMatch m = match.next();
+            htmlCells << m.captured(1) + u',' + m.captured(2) + u',' + m.captured(3);
+        }
+        QCOMPARE(htmlCells, csvCells);
     }
 
     // Watched, each writer writes the same bytes and steps once a sheet; asked to stop,

@@ -419,6 +419,97 @@ private slots:
         QVERIFY(!error.isEmpty());
     }
 
+    void reachOfTheCalendar_data()
+    {
+        QTest::addColumn<int>("teams");
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<QTime>("firstTime"); // none: all-day
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<int>("offset"); // the zone's seconds east of UTC, 0: UTC
+        QTest::addColumn<QString>("refusal");
+        const QDate first(1, 1, 1);
+        const QDate last(9999, 12, 31);
+        const QString early = QStringLiteral("A game of week 1 would start before 1 January of "
+                                             "the year 1, earlier than a calendar file can hold.");
+        const QString late = QStringLiteral("A game of week 1 would reach past 31 December 9999, "
+                                            "later than a calendar file can hold.");
+        QTest::newRow("first day, UTC") << 4 << first << QTime(0, 30) << 30 << 0 << QString();
+        QTest::newRow("first day, all-day") << 4 << first << QTime() << 0 << 0 << QString();
+        // A zone libical does not know is written in UTC: an hour east, 00:30 is the day
+        // before the first.
+        QTest::newRow("first day, an hour east")
+            << 4 << first << QTime(0, 30) << 30 << 3600 << early;
+        QTest::newRow("first day, an hour west")
+            << 4 << first << QTime(0, 30) << 30 << -3600 << QString();
+        QTest::newRow("last day, timed") << 4 << last << QTime(22, 0) << 60 << 0 << QString();
+        // An all-day event ends on the next day, which the format cannot write.
+        QTest::newRow("last day, all-day") << 4 << last << QTime() << 0 << 0 << late;
+        QTest::newRow("last day, a slot past midnight")
+            << 6 << last << QTime(23, 0) << 30 << 0 << late;
+        QTest::newRow("last day, an hour west") << 4 << last << QTime(23, 30) << 0 << -3600 << late;
+    }
+
+    // Games the format cannot hold are refused before anything is written, saying where
+    // they would fall, and the writer refuses them the same way; others are written.
+    void reachOfTheCalendar()
+    {
+        QFETCH(int, teams);
+        QFETCH(QDate, start);
+        QFETCH(QTime, firstTime);
+        QFETCH(int, interval);
+        QFETCH(int, offset);
+        QFETCH(QString, refusal);
+        const auto grid = generate(
+            request(teams, 1, start, firstTime.isValid() ? std::optional(firstTime) : std::nullopt,
+                    interval));
+        CalendarOptions options;
+        options.zone = offset == 0 ? QTimeZone::utc() : QTimeZone(offset);
+        options.stamp = kStamp;
+        ScheduleRow row;
+        grid->readRow(grid->RowCount() - 1, row);
+        QCOMPARE(CalendarWriter::refusal(grid->league(), row.day, row.day, 1, options), refusal);
+
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QString error;
+        QCOMPARE(CalendarWriter::write(*grid, buffer, options, &error), refusal.isEmpty());
+        QCOMPARE(error, refusal);
+        if (refusal.isEmpty())
+            QCOMPARE(readBack(bytes).size(), teams / 2);
+    }
+
+    // The format asks for at least one component: a calendar without a game is refused
+    // and nothing is written.
+    void noGameNoCalendar()
+    {
+        CalendarOptions options = inZone("UTC");
+        const auto one = generate(request(1, 3, QDate(2026, 3, 23), std::nullopt, 0));
+        QCOMPARE(CalendarWriter::refusal(one->league(), 0, 0, 3, options),
+                 QStringLiteral("A schedule of one team has no games: a calendar needs at least "
+                                "one game."));
+        const auto three = generate(
+            request(3, 1, QDate(2026, 3, 23), std::nullopt, 0, {QStringLiteral("Lions")}));
+        ScheduleRow row;
+        three->readRow(0, row);
+        for (int column = 1; column < three->ColumnCount(); ++column) {
+            const Pairing game = row.games[column - 1];
+            if (game.a == 0 || game.b == 0)
+                options.team = game.a + game.b;
+        }
+        QVERIFY(options.team != 0);
+        for (const auto &grid : {std::cref(one), std::cref(three)}) {
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            QString error;
+            QVERIFY(!CalendarWriter::write(*grid.get(), buffer, options, &error));
+            QVERIFY2(error.contains(QStringLiteral("a calendar needs at least one game")),
+                     qPrintable(error));
+            QCOMPARE(bytes, QByteArray());
+        }
+    }
+
     void defaultGameLength_data()
     {
         QTest::addColumn<qint64>("interval");

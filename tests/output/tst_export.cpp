@@ -548,6 +548,18 @@ private slots:
         QTest::newRow("hidden") << qint64(4) << QStringLiteral("hidden.ics");
         QTest::newRow("refused characters") << qint64(5) << QStringLiteral("A_ B_C_.ics");
         QTest::newRow("only dots") << qint64(6) << QStringLiteral("6.ics");
+        QTest::newRow("dots and spaces") << qint64(7) << QStringLiteral("7.ics");
+        QTest::newRow("hidden behind spaces") << qint64(8) << QStringLiteral("x.ics");
+        // 255 bytes at most, cut between two characters: 83 of 3 bytes, never half of the
+        // 84th, nor a letter without its accent, nor half of a pair of UTF-16 units.
+        QTest::newRow("long CJK") << qint64(9)
+                                  << QString(83, QChar(0x6771)) + QStringLiteral(".ics");
+        QTest::newRow("long with accents")
+            << qint64(10) << QStringLiteral("e\u0301").repeated(83) + QStringLiteral(".ics");
+        QTest::newRow("long with emoji")
+            << qint64(11)
+            << QStringLiteral("x") + QStringLiteral("\U0001F981").repeated(62)
+                   + QStringLiteral(".ics");
     }
     void calendarFileNames()
     {
@@ -555,8 +567,13 @@ private slots:
         QFETCH(QString, expected);
         const TeamNames names({QStringLiteral("Lions"), QString(), QStringLiteral("../etc/passwd"),
                                QStringLiteral(".hidden"), QStringLiteral("A: B*C?"),
-                               QStringLiteral("..")});
-        QCOMPARE(ExportCommand::calendarFileName(names, team), expected);
+                               QStringLiteral(".."), QStringLiteral(" . . "),
+                               QStringLiteral("  .x"), QString(100, QChar(0x6771)),
+                               QStringLiteral("e\u0301").repeated(100),
+                               QStringLiteral("x") + QStringLiteral("\U0001F981").repeated(100)});
+        const QString name = ExportCommand::calendarFileName(names, team);
+        QCOMPARE(name, expected);
+        QVERIFY(name.toUtf8().size() <= 255);
     }
 
     // A calendar that cannot be created or written is reported as the other exports
@@ -565,9 +582,10 @@ private slots:
     {
         ScheduleRequest request;
         request.txtNumTeams = QStringLiteral("4");
-        request.txtNumWeeks = QStringLiteral("4");
-        // Week 3 falls in the year 10000, which a calendar file cannot hold.
-        request.txtFirstWeek = Date(9999, 12, 20).ShortDate();
+        request.txtNumWeeks = QStringLiteral("2");
+        // The all-day games of week 2 end on 1 January 10000, which a calendar file cannot
+        // hold.
+        request.txtFirstWeek = Date(9999, 12, 24).ShortDate();
         ScheduleGrid grid;
         ScheduleGenerator generator;
         QCOMPARE(generator.cmdGo_Action(request, grid).status, ScheduleOutcome::Status::Created);
@@ -584,10 +602,21 @@ private slots:
 
         QCOMPARE(dialogs.messages, (QStringList{QStringLiteral("Error creating file."),
                                                 QStringLiteral("Error writing file.")}));
-        QVERIFY2(dialogs.messageDetails.value(1).contains(u"Week 3 falls outside the years"),
+        QVERIFY2(dialogs.messageDetails.value(1).contains(
+                     u"A game of week 2 would reach past 31 December 9999"),
                  qPrintable(dialogs.messageDetails.value(1)));
         QCOMPARE(readFile(kept), QByteArray("earlier calendar"));
         QCOMPARE(readFile(notAFolder), QByteArray("x"));
+
+        // A schedule without games is told so before anything is asked.
+        request.txtNumTeams = QStringLiteral("1");
+        QCOMPARE(generator.cmdGo_Action(request, grid).status, ScheduleOutcome::Status::Created);
+        testing::ScriptedDialogs oneTeam;
+        ExportCommand(grid, &m_window).exportCalendar();
+        QCOMPARE(oneTeam.messages,
+                 QStringList{QStringLiteral("A schedule of one team has no games: "
+                                            "a calendar needs at least one game.")});
+        QVERIFY(oneTeam.modalTitles.isEmpty() && oneTeam.saveRequests.isEmpty());
     }
 };
 

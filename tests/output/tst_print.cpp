@@ -10,6 +10,7 @@
 #include "platform/Date.h"
 
 #include <QFile>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QProgressDialog>
@@ -127,9 +128,12 @@ void setUpPdf(QPrinter &printer, const QString &path)
 }
 
 // A league of `teams` teams over `weeks` weeks as the window makes it: named (every
-// team but the last, or all of them for the sample), home and away, dated and timed; the
-// sample's columns are shuffled, so its teams play at different times.
-void makeLeague(ScheduleGrid &grid, int teams, int weeks, bool sample = false)
+// team but the last, or all of them for the sample; `names` in place of the eight
+// animals when given), home and away, dated and timed from `firstTime` every `interval`
+// minutes; the sample's columns are shuffled, so its teams play at different times.
+void makeLeague(ScheduleGrid &grid, int teams, int weeks, bool sample = false,
+                const QStringList &given = {QStringLiteral("-")}, QTime firstTime = QTime(18, 30),
+                int interval = 75)
 {
     ScheduleRequest request;
     request.txtNumTeams = QString::number(teams);
@@ -138,16 +142,59 @@ void makeLeague(ScheduleGrid &grid, int teams, int weeks, bool sample = false)
                          QStringLiteral("Bears"),   QStringLiteral("Wolves"),
                          QStringLiteral("Hawks"),   QStringLiteral("Otters"),
                          QStringLiteral("Falcons"), QStringLiteral("Panthers")};
+    if (given != QStringList{QStringLiteral("-")})
+        names = given;
     request.names = TeamNames(names.mid(0, sample ? teams : teams - 1));
     request.chkShuffle = sample;
     request.league.homeAway = true;
     request.txtFirstWeek = QStringLiteral("9/7/2026");
     request.offDates = {QStringLiteral("11/23/2026")};
-    request.txtInterval = QStringLiteral("75");
-    request.dtFirstStartTime = Date(2026, 1, 1, 18, 30, 0);
+    request.txtInterval = QString::number(interval);
+    request.dtFirstStartTime = Date(2026, 1, 1, firstTime.hour(), firstTime.minute(), 0);
     ScheduleGenerator generator;
     generator.setRandomFactory([] { return Random(3); });
     generator.cmdGo_Action(request, grid);
+}
+
+// Names as a league organiser types them: long ones, a comma, an ampersand, other
+// scripts, an emoji; numbered so that each is its own.
+QStringList longNames(int teams)
+{
+    const QStringList kinds{QStringLiteral("Saint-R\u00e9my Athletic Football Club"),
+                            QStringLiteral("Smith, Jones & Co"),
+                            QStringLiteral("\u0141\u00f3d\u017a Wanderers \U0001F981"),
+                            QStringLiteral("\u7345\u5b50\u8db3\u7403\u4ff1\u4e50\u90e8"),
+                            QStringLiteral("W"),
+                            QStringLiteral("Real Sociedad Deportiva de la Costa Brava")};
+    QStringList names;
+    for (int team = 1; team <= teams; ++team)
+        names.append(QStringLiteral("%1 %2").arg(kinds.at(team % kinds.size())).arg(team));
+    return names;
+}
+
+// The texts of each row of boxes on a page, top to bottom: a box's texts (the lines of
+// a game on two) joined by spaces.
+QList<QStringList> rowsOf(const Page &page)
+{
+    QMap<int, QMap<int, QStringList>> rows; // by box top, then by box left
+    for (const Box &box : page.boxes)
+        rows[box.y][box.x];
+    for (const Text &text : page.texts) {
+        if (text.heading)
+            continue;
+        for (const Box &box : page.boxes) {
+            if (QRect(box.x, box.y, box.w, box.h).contains(text.x, text.y))
+                rows[box.y][box.x].append(text.text);
+        }
+    }
+    QList<QStringList> result;
+    for (const auto &row : std::as_const(rows)) {
+        QStringList cells;
+        for (const QStringList &lines : row)
+            cells.append(lines.join(u' '));
+        result.append(cells);
+    }
+    return result;
 }
 
 constexpr QRgb kBlack = 0xff000000;
@@ -332,6 +379,152 @@ private slots:
                               star + QStringLiteral(" - Tigers"), QStringLiteral("Lions - Bye")}));
     }
 
+    void namedPagesFit_data()
+    {
+        QTest::addColumn<int>("teams");
+        QTest::addColumn<int>("weeks");
+        QTest::addColumn<QSize>("page");
+        QTest::addColumn<int>("gamesPerBand");
+        // Letter with half-inch margins, and A4 across with 10 mm ones.
+        QTest::newRow("40 long names") << 40 << 39 << QSize(540, 720) << 3;
+        QTest::newRow("40 long names, A4 across") << 40 << 39 << QSize(785, 538) << 3;
+        // Four games: two bands of two rather than three and one.
+        QTest::newRow("8 long names, 60 weeks") << 8 << 60 << QSize(540, 720) << 2;
+        QTest::newRow("narrow page") << 12 << 5 << QSize(200, 300) << 3;
+    }
+
+    // With names every text stands inside its box, every box inside the drawing area,
+    // every heading above its column's boxes; a game too long for one line is
+    // "Home -" above "Away", and a name too long for its box ends in an ellipsis.
+    void namedPagesFit()
+    {
+        QFETCH(int, teams);
+        QFETCH(int, weeks);
+        QFETCH(QSize, page);
+        QFETCH(int, gamesPerBand);
+        ScheduleGrid grid;
+        makeLeague(grid, teams, weeks, true, longNames(teams));
+        RecordingSurface surface(page.width(), page.height());
+        QVERIFY(SchedulePrinter::printGrid(grid, surface));
+        QCOMPARE(SchedulePrinter::pageCount(grid, page.width(), page.height()),
+                 surface.pages.size());
+        const SchedulePrinter::PageLayout layout = SchedulePrinter::pageLayout(grid, page.width(),
+                                                                               page.height());
+        QCOMPARE(layout.bands.first().size(), 1 + gamesPerBand);
+        QCOMPARE(layout.gameLines, 2);
+
+        const QFontMetricsF text(PrintSurface::textFont());
+        const QFontMetricsF label(PrintSurface::labelFont());
+        const QRect area(0, 0, page.width(), page.height());
+        bool cut = false;
+        bool homeAboveAway = false;
+        for (const Page &printed : surface.pages) {
+            QVERIFY(!printed.boxes.isEmpty());
+            int firstTop = page.height();
+            for (const Box &box : printed.boxes) {
+                QVERIFY(area.contains(QRect(box.x, box.y, box.w, box.h)));
+                firstTop = qMin(firstTop, box.y);
+            }
+            for (const Text &t : printed.texts) {
+                if (t.text.isEmpty())
+                    continue;
+                const QFontMetricsF &metrics = t.heading ? label : text;
+                const QRectF ink(t.x, t.y - metrics.ascent(), metrics.horizontalAdvance(t.text),
+                                 metrics.ascent() + metrics.descent());
+                cut = cut || t.text.endsWith(QChar(0x2026));
+                const Box *home = nullptr;
+                for (const Box &box : printed.boxes) {
+                    const QRect r(box.x, box.y, box.w, box.h);
+                    if (t.heading ? (t.x >= box.x && t.x < box.x + box.w) : r.contains(t.x, t.y)) {
+                        home = &box;
+                        break;
+                    }
+                }
+                if (!home)
+                    QFAIL(qPrintable(QStringLiteral("\"%1\" stands in no box").arg(t.text)));
+                const QRectF room = t.heading ? QRectF(home->x, 0, home->w, firstTop)
+                                              : QRectF(home->x, home->y, home->w, home->h);
+                if (!room.contains(ink)) {
+                    QFAIL(qPrintable(QStringLiteral("\"%1\" runs out of its box").arg(t.text)));
+                }
+                if (!t.heading && t.text.endsWith(QStringLiteral(" -"))) {
+                    // The away team's line follows in the same box, below.
+                    for (const Text &away : printed.texts) {
+                        homeAboveAway = homeAboveAway
+                                        || (!away.heading && away.x == t.x && away.y > t.y
+                                            && away.y < home->y + home->h);
+                    }
+                }
+            }
+        }
+        QVERIFY(cut);
+        QVERIFY(homeAboveAway);
+    }
+
+    void timeRowOnEveryPage_data()
+    {
+        QTest::addColumn<bool>("named");
+        QTest::addColumn<int>("teams");
+        QTest::addColumn<int>("weeks");
+        QTest::addColumn<int>("pages");
+        // 61 rows: the time row and 30 weeks fill page 1, the time row and the other 30
+        // page 2, which is full, so a page of headings alone follows.
+        QTest::newRow("8 teams, 60 weeks") << false << 8 << 60 << 3;
+        // Long names: two games a band, so two bands.
+        QTest::newRow("8 named teams, 60 weeks") << true << 8 << 60 << 6;
+        QTest::newRow("40 named teams, 100 weeks") << true << 40 << 100 << 35;
+        QTest::newRow("one week") << false << 8 << 1 << 1;
+    }
+
+    // The time row heads every page that shows weeks, and each band prints every week
+    // once, in order.
+    void timeRowOnEveryPage()
+    {
+        QFETCH(bool, named);
+        QFETCH(int, teams);
+        QFETCH(int, weeks);
+        QFETCH(int, pages);
+        ScheduleGrid grid;
+        makeLeague(grid, teams, weeks, named, named ? longNames(teams) : QStringList());
+        QCOMPARE(grid.league().names.isEmpty(), !named);
+        QVERIFY(SchedulePrinter::hasTimeRow(grid));
+        RecordingSurface surface(kWidth, kHeight);
+        QVERIFY(SchedulePrinter::printGrid(grid, surface));
+        QCOMPARE(surface.pages.size(), pages);
+        QCOMPARE(SchedulePrinter::pageCount(grid, kWidth, kHeight), qint64(pages));
+
+        qint64 next = 0; // the grid row the page goes on with
+        QStringList headings;
+        for (const Page &page : surface.pages) {
+            QStringList headed;
+            QList<int> columns;
+            for (const Text &t : page.texts) {
+                if (t.heading) {
+                    headed.append(t.text);
+                    columns.append(t.text == u"Date" ? 0 : t.text.toInt());
+                }
+            }
+            if (headed != headings) { // a new band
+                QVERIFY(next == 0 || next == grid.RowCount());
+                headings = headed;
+                next = 0;
+            }
+            const QList<QStringList> rows = rowsOf(page);
+            for (qsizetype i = 0; i < rows.size(); ++i) {
+                const QStringList &printed = rows.at(i);
+                QCOMPARE(printed.size(), columns.size());
+                const qint64 row = i == 0 && next > 0 ? 0 : next++;
+                // Dates and times are never cut: they say which week and time it is.
+                QCOMPARE(printed.at(0), grid.Cell(row, 0));
+                if (row == 0) {
+                    for (qsizetype k = 1; k < columns.size(); ++k)
+                        QCOMPARE(printed.at(k), grid.Cell(0, columns.at(k)));
+                }
+            }
+        }
+        QCOMPARE(next, grid.RowCount());
+    }
+
     void cancelledDialogsPrintNothing_data()
     {
         QTest::addColumn<bool>("pageSetup");
@@ -428,6 +621,22 @@ private slots:
         QCOMPARE(pdfPageCount(pdf), pages);
         if (qEnvironmentVariableIsSet("ROTAMOND_KEEP_PDF"))
             QFile::copy(pdf, qEnvironmentVariable("ROTAMOND_KEEP_PDF"));
+
+        // A named schedule, kept when asked for (the picture in the documentation): the
+        // teams of a file of names, one a line, over 30 weeks.
+        if (qEnvironmentVariableIsSet("ROTAMOND_KEEP_NAMED_PDF") && fromPage == 0) {
+            QFile file(qEnvironmentVariable("ROTAMOND_KEEP_NAMED_NAMES"));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QStringList names =
+                QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+            QPrinter named(QPrinter::HighResolution);
+            setUpPdf(named, qEnvironmentVariable("ROTAMOND_KEEP_NAMED_PDF"));
+            ScheduleGrid league;
+            makeLeague(league, int(names.size()), 30, true, names);
+            dialogs.onPrintDialog = {};
+            dialogs.confirmAnswers = {true};
+            SchedulePrinter::Print(league, named, nullptr);
+        }
     }
 
     void cancelledPrintStops_data()
@@ -668,6 +877,45 @@ private slots:
                                         sheets.homeText(entry)}));
         QVERIFY(firstRow.at(2).endsWith(u"PM"));
         QVERIFY(firstRow.at(4) == u"Home" || firstRow.at(4) == u"Away");
+    }
+
+    // A game after midnight is printed on the day it is played: from 11 PM every 75
+    // minutes, the games of slots 2 to 4 fall on the day after their week's date.
+    void teamSheetLateGames()
+    {
+        ScheduleGrid grid;
+        makeLeague(grid, 8, 12, true, {QStringLiteral("-")}, QTime(23, 0), 75);
+        GridRows rows(grid);
+        const TeamSheets sheets(rows);
+        RecordingSurface surface(kWidth, kHeight);
+        TeamSheetPrinter::printSheets(sheets, surface);
+        const QList<TeamSheetPrinter::Column> columns = TeamSheetPrinter::columnsFor(sheets,
+                                                                                     kWidth);
+        int late = 0;
+        for (qint64 sheet = 0; sheet < sheets.sheetCount(); ++sheet) {
+            const Page &page = surface.pages.at(sheet);
+            for (qint64 week = 0; week < sheets.weekCount(); ++week) {
+                const int y = TeamSheetPrinter::kFirstRowBaseline
+                              + int(week) * TeamSheetPrinter::kLinePitch;
+                const auto cell = [&](int column) {
+                    for (const Text &text : page.texts) {
+                        if (!text.heading && text.y == y && text.x == columns.at(column).x + 4)
+                            return text.text;
+                    }
+                    return QString();
+                };
+                const TeamSheets::Entry entry = sheets.entry(sheet, week);
+                Date expected;
+                QVERIFY(ParseDate(grid.Cell(week + 1, 0), expected)); // the time row first
+                if (entry.slot > 1) {
+                    expected.setDay(expected.Day() + 1);
+                    ++late;
+                }
+                QCOMPARE(cell(1), expected.ShortDate());
+                QCOMPARE(cell(2), grid.Cell(0, entry.slot));
+            }
+        }
+        QCOMPARE(late, 12 * 6); // of 8 teams each week, 6 play in slots 2 to 4
     }
 
     // Through the printer: the dialog offers one page per team and prints the range

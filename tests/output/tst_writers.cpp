@@ -252,7 +252,7 @@ private slots:
             "<TR><TD ALIGN=CENTER>-<TD ALIGN=CENTER>7:00 PM<TD ALIGN=CENTER>7:30 PM"
             "<TR><TD ALIGN=CENTER>1/5/2026<TD ALIGN=CENTER>1 - 4<TD ALIGN=CENTER>2 - 3"
             "<TR><TD ALIGN=CENTER>1/12/2026<TD ALIGN=CENTER>1 - 3<TD ALIGN=CENTER>2 - 0"
-            "<TR><TD ALIGN=CENTER>a<b<TD ALIGN=CENTER>-<TD ALIGN=CENTER>R&D \xc3\xa9"
+            "<TR><TD ALIGN=CENTER>a&lt;b<TD ALIGN=CENTER>-<TD ALIGN=CENTER>R&amp;D \xc3\xa9"
             "</TABLE><P></P>"
             "<p>Powered by <a href=\"https://rotamond.example.org/\">"
             "Quillmere Software, LLC</a>.</p>";
@@ -262,6 +262,30 @@ private slots:
         QVERIFY(empty.contains("<TR><TH><TH><TH><TR><TD ALIGN=CENTER>-<TD ALIGN=CENTER>-"
                                "<TD ALIGN=CENTER>-</TABLE>"));
         QVERIFY(!empty.contains('\n') && !empty.contains('\r'));
+    }
+
+    // Every text is escaped, the headings and a league file's texts too (a generation's
+    // digits, dates and times hold nothing to escape); a name outside ASCII makes the
+    // head say UTF-8, which an unnamed schedule's bytes never need.
+    void htmlEscapesEveryText()
+    {
+        auto grid = makeGrid(2, {QStringLiteral("<script>alert(1)</script>"), QStringLiteral("2")});
+        grid->AddRow(QStringLiteral("\"a\" & 'b'"));
+        const QByteArray plain = html(*grid);
+        QVERIFY(plain.startsWith("<head><title>Rotamond</title></head>"));
+        QVERIFY2(plain.contains("<TH>&lt;script&gt;alert(1)&lt;/script&gt;<TH>2<TR>"
+                                "<TD ALIGN=CENTER>&quot;a&quot; &amp; &#39;b&#39;"),
+                 plain.constData());
+
+        ScheduleLeague league;
+        league.teams = league.N = 2;
+        league.names = TeamNames({QStringLiteral("Lions"), QStringLiteral("Tigers")});
+        grid->setLeague(league);
+        QVERIFY(html(*grid).startsWith("<head><title>Rotamond</title></head>"));
+        league.names = TeamNames({QStringLiteral("Lions"), QStringLiteral("B\u00e4ren")});
+        grid->setLeague(league);
+        QVERIFY(html(*grid).startsWith("<head><meta charset=\"utf-8\"><title>Rotamond</title>"
+                                       "</head><TABLE"));
     }
 
     void namedBytes_data()

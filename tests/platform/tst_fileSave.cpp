@@ -139,6 +139,105 @@ private slots:
             QCOMPARE(reason, systemReason(ENOSPC));
         }
     }
+
+    void linksAreFollowedAsTheKernelWould_data()
+    {
+        QTest::addColumn<bool>("othersLink");   // the link belongs to another user
+        QTest::addColumn<bool>("shared");       // its folder is sticky and writable by all
+        QTest::addColumn<bool>("othersFolder"); // the folder belongs to that other user
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("own link") << false << false << false << true;
+        QTest::newRow("own link, shared folder") << false << true << false << true;
+        QTest::newRow("another's link") << true << false << false << true;
+        QTest::newRow("another's link, shared folder") << true << true << false << false;
+        QTest::newRow("another's link in that user's shared folder")
+            << true << true << true << true;
+    }
+
+    // Saving through a link writes the file it leads to, except where the kernel's
+    // protected-symlinks rule would not follow the link: another user's link in a shared
+    // sticky folder (as /tmp) could otherwise send the save onto any file of the user's.
+    void linksAreFollowedAsTheKernelWould()
+    {
+        QFETCH(bool, othersLink);
+        QFETCH(bool, shared);
+        QFETCH(bool, othersFolder);
+        QFETCH(bool, followed);
+        // Another user's link can only be made by root (who is not exempt from the rule).
+        constexpr uid_t kOther = 65534;
+        if ((othersLink || othersFolder) && ::geteuid() != 0)
+            QSKIP("giving a link another owner needs root");
+
+        const QString folder = m_dir->filePath(u"shared"_s);
+        QVERIFY(QDir().mkpath(folder));
+        const QByteArray folderName = QFile::encodeName(folder);
+        QVERIFY(::chmod(folderName.constData(), shared ? 01777 : 0755) == 0);
+        const QString target = m_dir->filePath(u"target.csv"_s);
+        writeFile(target, "old");
+        const QString link = folder + u"/out.csv"_s;
+        QVERIFY(QFile::link(target, link));
+        if (othersLink)
+            QVERIFY(::lchown(QFile::encodeName(link).constData(), kOther, kOther) == 0);
+        if (othersFolder)
+            QVERIFY(::chown(folderName.constData(), kOther, kOther) == 0);
+
+        QString reason;
+        QCOMPARE(FileSave::save(link, bytesWriter("new"), &reason),
+                 followed ? FileSave::Result::Saved : FileSave::Result::NotCreated);
+        QCOMPARE(readFile(target), followed ? QByteArray("new") : QByteArray("old"));
+        QVERIFY(QFileInfo(link).isSymLink());
+        if (!followed)
+            QVERIFY2(reason.startsWith(systemReason(EACCES)), qPrintable(reason));
+    }
+
+    // A loop of links is refused as the kernel refuses it, and nothing takes its place.
+    void linkLoopsAreRefused()
+    {
+        const QString a = m_dir->filePath(u"a.csv"_s);
+        const QString b = m_dir->filePath(u"b.csv"_s);
+        QVERIFY(QFile::link(b, a));
+        QVERIFY(QFile::link(a, b));
+        QString reason;
+        QCOMPARE(FileSave::save(a, bytesWriter("x"), &reason), FileSave::Result::NotCreated);
+        QCOMPARE(reason, systemReason(ELOOP));
+        QVERIFY(QFileInfo(a).isSymLink() && QFileInfo(b).isSymLink());
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 (QStringList{u"a.csv"_s, u"b.csv"_s}));
+    }
+
+    // The file replaced keeps its mode, and its owner and group as far as the user may
+    // set them: any for root, a group of the user's own otherwise.
+    void replacedFileKeepsModeAndOwner()
+    {
+        const QString path = m_dir->filePath(u"shared.csv"_s);
+        writeFile(path, "old");
+        const QByteArray name = QFile::encodeName(path);
+        uid_t owner = ::geteuid();
+        gid_t group = ::getegid();
+        if (::geteuid() == 0) {
+            owner = group = 65534;
+        } else {
+            gid_t groups[64];
+            const int count = ::getgroups(64, groups);
+            for (int i = 0; i < count; ++i) {
+                if (groups[i] != group) {
+                    group = groups[i];
+                    break;
+                }
+            }
+        }
+        QVERIFY(::chown(name.constData(), owner, group) == 0);
+        QVERIFY(::chmod(name.constData(), 0640) == 0);
+
+        QCOMPARE(FileSave::save(path, bytesWriter("new")), FileSave::Result::Saved);
+        QCOMPARE(readFile(path), QByteArray("new"));
+        struct stat info
+        {};
+        QVERIFY(::stat(name.constData(), &info) == 0);
+        QCOMPARE(info.st_mode & 07777, mode_t(0640));
+        QCOMPARE(info.st_uid, owner);
+        QCOMPARE(info.st_gid, group);
+    }
 #endif
 
     void uncreatableFilesSayWhy_data()

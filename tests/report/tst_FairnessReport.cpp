@@ -139,6 +139,10 @@ void tst_FairnessReport::countsMatchCells()
     QCOMPARE(report.teamCount(), teams);
     QCOMPARE(report.slotCount(), columnCount);
     QCOMPARE(report.weekCount(), weeks);
+    // The time row's texts are the slots' start times, the date column left out.
+    QCOMPARE(report.hasSlotTimes(), calendar);
+    for (qint64 s = 0; calendar && s < columnCount; ++s)
+        QCOMPARE(report.slotTime(s), grid.Cell(0, grid.ColumnCount() - int(columnCount) + int(s)));
     const std::map<qint64, Counted> counted = countCells(grid, teams, columnCount);
     for (qint64 t = 1; t <= teams; ++t) {
         const Counted &c = counted.at(t);
@@ -215,8 +219,8 @@ void tst_FairnessReport::summaries_data()
                             << QString::fromUtf8(expected);
     };
     // Breaks: one cycle against de Werra's minimum, more against the minimum of mirrored
-    // cycles; weeks after the last whole cycle are told apart, and less than a cycle has
-    // nothing to compare with.
+    // cycles; weeks after the last whole cycle are told apart, and the fewest for part of
+    // a cycle is not known unless there are none.
     row("6, one cycle", 6, true, false, 5, "Breaks", "4 (fewest possible: 4)");
     row("6, two cycles", 6, true, false, 10, "Breaks",
         "12 (fewest possible with mirrored cycles: 12)");
@@ -225,9 +229,12 @@ void tst_FairnessReport::summaries_data()
     row("7, three cycles", 7, true, false, 21, "Breaks",
         "14 (fewest possible with mirrored cycles: 14)");
     row("6, a cycle and two weeks", 6, true, false, 7, "Breaks",
-        "10; 4 in the first full cycle (fewest possible: 4)");
-    row("6, three weeks", 6, true, false, 3, "Breaks",
-        "2 (nothing to compare with: fewer weeks than one full cycle of 5)");
+        "10 (fewest possible in 7 weeks: not known); 4 in the first full cycle (fewest "
+        "possible: 4)");
+    row("6, three weeks", 6, true, false, 3, "Breaks", "2 (fewest possible in 3 weeks: not known)");
+    row("6, two weeks", 6, true, false, 2, "Breaks", "0 (fewest possible: 0)");
+    row("40, 22 weeks", 40, true, false, 22, "Breaks",
+        "20 (fewest possible in 22 weeks: not known)");
     row("1 team", 1, false, false, 4, "Breaks", "0 (fewest possible with mirrored cycles: 0)");
     row("2 teams, three weeks", 2, false, false, 3, "Breaks",
         "4 (fewest possible with mirrored cycles: 0)");
@@ -244,6 +251,17 @@ void tst_FairnessReport::summaries_data()
         "every team as often at home as away (best possible: equal)");
     row("6, plain, two cycles", 6, false, false, 10, "Home and away",
         "every team within 10 games (best possible: equal)");
+    // Part of a cycle: level after an even number of games, whichever cycle it is.
+    row("40, home and away, 22 weeks", 40, true, false, 22, "Home and away",
+        "every team as often at home as away (best possible: equal)");
+    row("40, home and away, 40 weeks", 40, true, false, 40, "Home and away",
+        "every team as often at home as away (best possible: equal)");
+    row("40, both options, 41 weeks", 40, true, true, 41, "Home and away",
+        "every team within 1 game (best possible: within 1)");
+    row("52, both options, 54 weeks", 52, true, true, 54, "Home and away",
+        "every team as often at home as away (best possible: equal)");
+    row("7, home and away, 10 weeks", 7, true, false, 10, "Home and away",
+        "every team within 1 game (best possible: within 1)");
 
     row("5, one cycle", 5, false, false, 5, "Games", "every team plays 4 (best possible: equal)");
     row("5, seven weeks", 5, false, false, 7, "Games",
@@ -263,11 +281,14 @@ void tst_FairnessReport::summaries_data()
     row("58, balanced", 58, false, true, 57, "Time slots",
         "every team within 1 game (best possible: within 1)");
     row("8, balanced, two cycles and three weeks", 8, false, true, 17, "Time slots",
-        "every team within 3 games; within 1 game in the first 2 full cycles (best possible: "
-        "within 1)");
+        "every team within 3 games (best possible in 17 weeks: not known); within 1 game in "
+        "the first 2 full cycles (best possible: within 1)");
     row("8, balanced, four weeks", 8, false, true, 4, "Time slots",
-        "every team within 2 games (nothing to compare with: fewer weeks than one full cycle "
-        "of 7)");
+        "every team within 2 games (best possible in 4 weeks: not known)");
+    // Where part of a cycle reaches what its games allow, that is the best.
+    row("8, balanced, one week", 8, false, true, 1, "Time slots",
+        "every team within 1 game (best possible: within 1)");
+
     row("3, balanced", 3, false, true, 6, "Time slots", "one slot holds every game");
     row("1 team, slots", 1, false, false, 4, "Time slots", "no games");
 }
@@ -325,9 +346,13 @@ void tst_FairnessReport::csvFields_data()
     QTest::newRow("quote") << QStringLiteral("The \"Big\" Cats")
                            << QByteArray("\"The \"\"Big\"\" Cats\"")
                            << QByteArray("\"'The \"\"Big\"\" Cats\"");
-    // A formula stays a formula only where the reader asked for plain values.
-    QTest::newRow("formula") << QStringLiteral("=1+1") << QByteArray("=1+1") << QByteArray("'=1+1");
-    QTest::newRow("at") << QStringLiteral("@x") << QByteArray("@x") << QByteArray("'@x");
+    // A name that starts like a formula is marked as text in both, as the team sheets
+    // mark it; the spreadsheet-friendly variant marks every field.
+    QTest::newRow("formula") << QStringLiteral("=1+1") << QByteArray("'=1+1")
+                             << QByteArray("'=1+1");
+    QTest::newRow("at") << QStringLiteral("@x") << QByteArray("'@x") << QByteArray("'@x");
+    QTest::newRow("minus and a comma")
+        << QStringLiteral("-1,2") << QByteArray("\"'-1,2\"") << QByteArray("\"'-1,2\"");
     QTest::newRow("markup") << QStringLiteral("<b>") << QByteArray("<b>") << QByteArray("'<b>");
     QTest::newRow("letters and emoji") << QStringLiteral("Füchse Zürich 東京 🦁")
                                        << QStringLiteral("Füchse Zürich 東京 🦁").toUtf8()

@@ -18,7 +18,7 @@ class LeagueRoundRows : public ScheduleRows
 public:
     LeagueRoundRows(qint64 count, LeagueOptions options, qint64 weeks, TeamNames names = {},
                     bool timeRow = false)
-        : m_rounds(count + count % 2, count % 2 != 0, options)
+        : m_rounds(count + count % 2, count % 2 != 0, options, weeks)
         , m_weeks(weeks)
         , m_timeRowDue(timeRow)
         , m_games(size_t(m_rounds.slotCount()))

@@ -40,6 +40,13 @@ void ScriptedDialogs::messageWithDetails(QWidget *, const QString &text, const Q
     messageDetails.append(details);
 }
 
+void ScriptedDialogs::warningWithDetails(QWidget *parent, const QString &text,
+                                         const QString &details)
+{
+    warnings.append(text);
+    messageWithDetails(parent, text, details);
+}
+
 int ScriptedDialogs::execModal(QDialog *dialog)
 {
     modalTitles.append(dialog->windowTitle());

@@ -39,6 +39,8 @@ public:
     QStringList messages;
     // The details shown below each message, in step with `messages` (empty for none).
     QStringList messageDetails;
+    // The messages shown as warnings, also in `messages`.
+    QStringList warnings;
 
     // Runs for every modal dialog; it may click buttons of the dialog. Its result is
     // returned as the exec() result. Without a script the dialog is rejected (0).
@@ -79,6 +81,7 @@ public:
     QString getOpenFileName(QWidget *parent, const QString &folder, const QString &filter) override;
     void message(QWidget *parent, const QString &text) override;
     void messageWithDetails(QWidget *parent, const QString &text, const QString &details) override;
+    void warningWithDetails(QWidget *parent, const QString &text, const QString &details) override;
     int execModal(QDialog *dialog) override;
     bool pageSetup(QPrinter *printer) override;
     bool printDialog(QPrinter *printer, QWidget *parent) override;

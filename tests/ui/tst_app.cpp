@@ -10,7 +10,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -71,6 +73,9 @@ private slots:
     void messageBoxShowsPlainText();
     void confirmStopsUnlessTheUserGoesOn_data();
     void confirmStopsUnlessTheUserGoesOn();
+    void printToFileProposesTheExportFolder();
+    void askToSaveAnswersByLetter_data();
+    void askToSaveAnswersByLetter();
 
 private:
     App &m_app;
@@ -384,6 +389,78 @@ void tst_App::confirmStopsUnlessTheUserGoesOn()
     QCOMPARE(shown, u"This print job has 715 pages."_s);
     buttons.sort();
     QCOMPARE(buttons, (QStringList{u"Cancel"_s, u"Print"_s}));
+}
+
+// A print to a file is proposed "Schedule.pdf" (or the document's own name) in the
+// folder of the last export, or the Documents or home folder before any.
+void tst_App::printToFileProposesTheExportFolder()
+{
+    const QString exports = m_home->filePath(u"exports"_s);
+    QVERIFY(QDir().mkpath(exports));
+    const QString fallback = rotamond::QtDialogs::proposedPdfFile(u"Schedule"_s);
+    QVERIFY(fallback.endsWith(u"/Schedule.pdf"_s));
+    QVERIFY(!fallback.startsWith(exports));
+
+    QVERIFY(QDir().mkpath(m_data));
+    Module1::myINI = std::make_unique<rotamond::iniClass>(m_data + u"/settings.ini"_s);
+    Module1::myINI->SetPreference(u"ExportFolder"_s, u"Path"_s, exports);
+    QCOMPARE(rotamond::QtDialogs::proposedPdfFile(QString()), exports + u"/Schedule.pdf"_s);
+    QCOMPARE(rotamond::QtDialogs::proposedPdfFile(u"Team Sheets"_s),
+             exports + u"/Team Sheets.pdf"_s);
+    QCOMPARE(rotamond::QtDialogs::proposedPdfFile(u"a/b"_s), exports + u"/a-b.pdf"_s);
+    QCOMPARE(rotamond::QtDialogs::proposedPdfFile(u".."_s), exports + u"/Schedule.pdf"_s);
+
+    // The dialog shows it, and keeps the printer's own file where it names one.
+    for (const QString &named : {QString(), m_home->filePath(u"chosen.pdf"_s)}) {
+        QPrinter printer;
+        printer.setDocName(u"Schedule"_s);
+        if (!named.isEmpty())
+            printer.setOutputFileName(named);
+        QString proposed;
+        QTimer::singleShot(0, this, [&] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            QVERIFY(dialog);
+            auto *field = dialog->findChild<QLineEdit *>(u"filename"_s);
+            QVERIFY(field);
+            proposed = field->text();
+            static_cast<QDialog *>(dialog)->reject();
+        });
+        rotamond::QtDialogs dialogs;
+        QVERIFY(!dialogs.printDialogForPages(&printer, nullptr, 3));
+        QCOMPARE(proposed, named.isEmpty() ? exports + u"/Schedule.pdf"_s : named);
+    }
+    Module1::myINI.reset();
+}
+
+void tst_App::askToSaveAnswersByLetter_data()
+{
+    using Choice = rotamond::Dialogs::SaveChoice;
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Choice>("choice");
+    QTest::newRow("S") << int(Qt::Key_S) << Choice::Save;
+    QTest::newRow("D") << int(Qt::Key_D) << Choice::Discard;
+    QTest::newRow("C") << int(Qt::Key_C) << Choice::Cancel;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << Choice::Cancel;
+}
+
+// Save, Discard and Cancel each have a letter, which answers the question.
+void tst_App::askToSaveAnswersByLetter()
+{
+    using Choice = rotamond::Dialogs::SaveChoice;
+    QFETCH(int, key);
+    QFETCH(Choice, choice);
+    rotamond::QtDialogs dialogs;
+    QStringList buttons;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        for (QAbstractButton *button : box->buttons())
+            buttons.append(button->text());
+        QTest::keyClick(box, Qt::Key(key));
+    });
+    QCOMPARE(dialogs.askToSave(nullptr, u"Do you want to save the league?"_s), choice);
+    buttons.sort();
+    QCOMPARE(buttons, (QStringList{u"&Cancel"_s, u"&Discard"_s, u"&Save"_s}));
 }
 
 int main(int argc, char **argv)

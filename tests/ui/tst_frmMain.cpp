@@ -153,7 +153,8 @@ void tst_frmMain::layout()
     QCOMPARE(ui.SSDBGrid1->font().pointSize(), 12);
     QCOMPARE(ui.SSDBGrid1->verticalHeader()->defaultSectionSize(), 22);
     QVERIFY(!ui.SSDBGrid1->horizontalHeader()->isVisible());
-    QCOMPARE(ui.SSDBGrid1->horizontalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+    // Columns are resized by dragging their headings' edges.
+    QCOMPARE(ui.SSDBGrid1->horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
     QVERIFY(!ui.dtStartTime->displayFormat().contains(u's'));
     // The picker holds the moment of opening, date included.
     QVERIFY(w->dtFirstStartTime.has_value());
@@ -590,7 +591,11 @@ void tst_frmMain::createScheduleEndToEnd()
     QCOMPARE(cells(grid, 0), (QStringList{u"1 - 0"_s, u"2 - 5"_s, u"3 - 4"_s}));
     QVERIFY(view->selectionModel()->selectedRows().isEmpty());
 
-    w->close();
+    // The schedule is in no file: closing asks first, and the fields are kept as ever.
+    testing::ScriptedDialogs dialogs;
+    dialogs.saveChoices = {Dialogs::SaveChoice::Discard};
+    QVERIFY(w->close());
+    QCOMPARE(dialogs.saveQuestions.size(), 1);
     QCOMPARE(readFile(m_iniPath),
              QByteArray("[Settings]\rTeams=5\rWeeks=7\rRows=0\rColumns=0\rWeekChk=0\r"));
 }
@@ -717,8 +722,9 @@ void tst_frmMain::gridCellsAreReadable()
     }
 }
 
-// Names typed in the Team Names window reach the schedule, and the game columns widen
-// until every game reads whole as the names show it.
+// Names typed in the Team Names window reach the schedule. A game too wide for its
+// column on one line goes on two, home above away, in rows tall enough for both, and
+// the game columns widen until each line reads whole.
 void tst_frmMain::namedGridCellsAreReadable()
 {
     testing::ScriptedDialogs dialogs;
@@ -743,24 +749,42 @@ void tst_frmMain::namedGridCellsAreReadable()
     const QFontMetrics metrics(view->font());
     const int margins =
         2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    QVERIFY(view->rowHeight(1) >= 2 * metrics.lineSpacing());
+    const auto fits = [&](const QString &text, qint64 r, int c) {
+        if (metrics.horizontalAdvance(text) > view->columnWidth(c) - margins) {
+            QFAIL(qPrintable(u"\"%1\" (row %2) does not fit column %3 of %4 pixels"_s.arg(text)
+                                 .arg(r)
+                                 .arg(c)
+                                 .arg(view->columnWidth(c))));
+        }
+    };
     bool byeShown = false;
+    int widestGame = 0;
     for (qint64 r = 0; r < grid.RowCount(); ++r) {
         const QStringList texts = namedCells(grid, r);
         for (int c = 0; c < grid.ColumnCount(); ++c) {
-            byeShown = byeShown || texts.at(c).endsWith(u" - Bye"_s);
-            if (metrics.horizontalAdvance(texts.at(c)) > view->columnWidth(c) - margins)
-                QFAIL(qPrintable(
-                    u"\"%1\" (row %2) does not fit column %3 of %4 pixels"_s.arg(texts.at(c))
-                        .arg(r)
-                        .arg(c)
-                        .arg(view->columnWidth(c))));
+            const QStringList teams = view->model()
+                                          ->data(view->model()->index(int(r), c),
+                                                 ScheduleModel::TeamsRole)
+                                          .toStringList();
+            if (teams.isEmpty()) {
+                fits(texts.at(c), r, c);
+                continue;
+            }
+            QCOMPARE(teams.join(u" - "_s), texts.at(c));
+            byeShown = byeShown || teams.at(1) == u"Bye"_s;
+            widestGame = qMax(widestGame, metrics.horizontalAdvance(texts.at(c)));
+            fits(teams.at(0) + u" -"_s, r, c);
+            fits(teams.at(1), r, c);
         }
     }
     QVERIFY(byeShown);
-    // The date column keeps its width; the game columns stay alike.
+    // The date column keeps its width; the game columns stay alike, narrower than the
+    // widest game on one line.
     QCOMPARE(view->columnWidth(0), w->presentation().columnWidths.at(0));
     QCOMPARE(view->columnWidth(1), view->columnWidth(grid.ColumnCount() - 1));
-    QVERIFY(view->columnWidth(1) > w->presentation().columnWidths.at(1));
+    QVERIFY(view->columnWidth(1) >= w->presentation().columnWidths.at(1));
+    QVERIFY(view->columnWidth(1) < widestGame);
 }
 
 // A new schedule is shown from its first column, and a grid made narrower than its

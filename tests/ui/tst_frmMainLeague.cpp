@@ -21,10 +21,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 using namespace rotamond;
@@ -225,6 +228,92 @@ private slots:
         QCOMPARE(dialogs.saveQuestions.size(), asked);
     }
 
+    // Without a league file, work that exists in no file is asked about before it is
+    // lost, and the title marks it: a new schedule, new team names, a League option.
+    // Quit, closing and opening a league ask; Cancel keeps the window and writes
+    // nothing; Save asks where, saves, and goes on. The fields alone are the settings'.
+    void unsavedWorkWithoutAFile_data()
+    {
+        QTest::addColumn<QString>("work");
+        QTest::addColumn<QString>("question");
+        const QString setup = u"Do you want to save the league with its new team names and "
+                              "options?"_s;
+        QTest::newRow("a schedule") << u"schedule"_s
+                                    << u"Do you want to save the league with the schedule you "
+                                       "created? The schedule is not saved in any file yet."_s;
+        QTest::newRow("team names") << u"names"_s << setup;
+        QTest::newRow("an option") << u"option"_s << setup;
+    }
+    void unsavedWorkWithoutAFile()
+    {
+        QFETCH(QString, work);
+        QFETCH(QString, question);
+        ScriptedDialogs dialogs;
+        dialogs.onModal = [](QDialog *dialog) {
+            auto *list = dialog->findChild<QPlainTextEdit *>(u"txtNames"_s);
+            if (!list)
+                return 0;
+            list->setPlainText(u"Lions\nTigers\nBears\nWolves\nHawks\nEagles"_s);
+            dialog->findChild<QPushButton *>(u"cmdOK"_s)->click();
+            return dialog->result();
+        };
+        const QString settings = path(u"settings.ini"_s);
+        auto w = openWindow();
+        const MainWindowControls ui(*w);
+        ui.txtNumWeeks->setText(u"3"_s);
+        QVERIFY(!w->isWindowModified());
+        if (work == u"schedule")
+            ui.cmdGo->click();
+        else if (work == u"names")
+            ui.mnuTeamNames->trigger();
+        else
+            ui.mnuBalanceSlots->trigger();
+        QVERIFY(w->isWindowModified());
+        QCOMPARE(w->windowTitle(), u"Create A Schedule[*]"_s);
+
+        const QByteArray before = readFile(settings);
+        ui.mnuQuit->trigger();
+        QTRY_COMPARE(dialogs.saveQuestions, QStringList{question});
+        QVERIFY(w->isVisible());
+        QVERIFY(!w->close());
+        QVERIFY(!w->openLeague(path(u"elsewhere.rotamond"_s)));
+        QCOMPARE(dialogs.saveQuestions.size(), 3);
+        QVERIFY(dialogs.messages.isEmpty());
+        QCOMPARE(readFile(settings), before);
+
+        const QString league = path(u"kept.rotamond"_s);
+        QFile::remove(league);
+        dialogs.saveChoices = {Dialogs::SaveChoice::Save};
+        dialogs.saveAnswers = {league};
+        QVERIFY(w->close());
+        QVERIFY(QFile::exists(league));
+        QVERIFY(readFile(settings).contains("\rWeeks=3\r"));
+    }
+
+    // An export holds the schedule: once written, the schedule is asked about no more
+    // (a cancelled export holds nothing). New names or options are in no export.
+    void exportHoldsTheSchedule()
+    {
+        ScriptedDialogs dialogs;
+        auto w = openWindow();
+        const MainWindowControls ui(*w);
+        ui.cmdGo->click();
+        w->ExportHTML(); // no file chosen
+        QVERIFY(w->isWindowModified());
+        dialogs.saveAnswers = {path(u"held.html"_s)};
+        w->ExportHTML();
+        QVERIFY(!w->isWindowModified());
+        QCOMPARE(w->windowTitle(), u"Create A Schedule"_s);
+
+        ui.mnuHomeAway->trigger();
+        dialogs.saveAnswers = {path(u"held.csv"_s)};
+        w->fsubExport(0);
+        QVERIFY(w->isWindowModified());
+        dialogs.saveChoices = {Dialogs::SaveChoice::Discard};
+        QVERIFY(w->close());
+        QCOMPARE(dialogs.saveQuestions.size(), 1);
+    }
+
     // A broken file gets its message and leaves the window as it was.
     void brokenFileChangesNothing_data()
     {
@@ -237,6 +326,9 @@ private slots:
                                   "cannot be opened here."_s;
         QTest::newRow("damaged") << QByteArray(R"({"format": "rotamond-league", "version": 1})")
                                  << u"This league file is damaged."_s;
+        // Read, a named pipe would hold the window until something wrote to it.
+        QTest::newRow("named pipe")
+            << QByteArray("<fifo>") << u"This file is not a Rotamond league."_s;
     }
 
     void brokenFileChangesNothing()
@@ -245,18 +337,26 @@ private slots:
         QFETCH(QString, message);
         ScriptedDialogs dialogs;
         const QString broken = path(u"broken.rotamond"_s);
-        writeFile(broken, bytes);
+        QFile::remove(broken);
+        if (bytes == "<fifo>")
+            QVERIFY(::mkfifo(QFile::encodeName(broken).constData(), 0600) == 0);
+        else
+            writeFile(broken, bytes);
 
         auto w = openWindow();
         const MainWindowControls ui(*w);
         makeLeague(*w);
         const QList<QStringList> shown = gridTexts(*w);
+        dialogs.saveChoices = {Dialogs::SaveChoice::Discard};
         QVERIFY(!w->openLeague(broken));
         QCOMPARE(dialogs.messages, QStringList{message});
+        QCOMPARE(dialogs.warnings, QStringList{message});
         QVERIFY(dialogs.messageDetails.first().startsWith(broken + u'\n'));
         QCOMPARE(gridTexts(*w), shown);
         QCOMPARE(ui.txtNumTeams->text(), u"7"_s);
-        QCOMPARE(w->windowTitle(), u"Create A Schedule"_s);
+        // Still the work of before, in no file.
+        QCOMPARE(w->windowTitle(), u"Create A Schedule[*]"_s);
+        QVERIFY(w->isWindowModified());
         QVERIFY(ui.cmdApply->isEnabled());
         QVERIFY(recentFiles().isEmpty());
     }
@@ -378,6 +478,7 @@ private slots:
         auto w = openWindow();
         const MainWindowControls ui(*w);
         makeLeague(*w);
+        dialogs.saveChoices = {Dialogs::SaveChoice::Discard};
         QVERIFY(w->openLeague(league));
         QCOMPARE(w->grid().RowCount(), 0);
         QVERIFY(!ui.cmdApply->isEnabled());

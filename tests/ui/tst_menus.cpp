@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QItemSelectionModel>
@@ -21,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSpinBox>
 #include <QTableView>
@@ -239,9 +241,10 @@ private slots:
     void leagueOptions()
     {
         const QString ini = Module1::myINI->iniFileName();
+        testing::ScriptedDialogs dialogs;
         {
             auto w = openWindow();
-            w->close();
+            QVERIFY(w->close());
         }
         QCOMPARE(readFile(ini), kFirstRunSettings);
         {
@@ -253,7 +256,10 @@ private slots:
             createSchedule(*w);
             QCOMPARE(w->grid().league().options, (LeagueOptions{true, true}));
             ui.mnuBalanceSlots->trigger();
-            w->close();
+            // New options and a schedule, in no league file: asked about first.
+            dialogs.saveChoices = {Dialogs::SaveChoice::Discard};
+            QVERIFY(w->close());
+            QCOMPARE(dialogs.saveQuestions.size(), 1);
         }
         QCOMPARE(readFile(ini), QByteArray(kFirstRunSettings).replace("Weeks=6", "Weeks=4")
                                     + "[League]\rHomeAway=1\rBalanceSlots=0\r");
@@ -309,7 +315,9 @@ private slots:
             QCOMPARE(shown, QStringLiteral("Lions\n\n<b>Tigers</b>\nBears"));
             QCOMPARE(ui.txtNumTeams->text(), QStringLiteral("7"));
             QCOMPARE(w->teamNames().size(), 4);
-            w->close();
+            dialogs.saveChoices = {Dialogs::SaveChoice::Discard};
+            QVERIFY(w->close());
+            QCOMPARE(dialogs.saveQuestions.size(), 1);
         }
         const QByteArray withNames = readFile(ini);
         QVERIFY(withNames.startsWith("[Teams]\r1=Lions\r2=\r3=<b>Tigers</b>\r4=Bears\r[Settings]"));
@@ -324,6 +332,68 @@ private slots:
         QVERIFY(w->teamNames().isEmpty());
         QCOMPARE(ui.txtNumTeams->text(), QStringLiteral("7"));
         QVERIFY(!readFile(ini).contains("[Teams]"));
+    }
+
+    // A name is a label: with the same number of teams, OK relabels the schedule on
+    // screen (the same games, the selected row kept) and marks the league changed, and
+    // the exports read the new names. A list of another length leaves the schedule as it
+    // is, for Create Schedule.
+    void renameRelabelsTheSchedule()
+    {
+        testing::ScriptedDialogs dialogs;
+        QString typed;
+        dialogs.onModal = [&](QDialog *dialog) {
+            auto *list = dialog->findChild<QPlainTextEdit *>(QStringLiteral("txtNames"));
+            if (!list)
+                return 0;
+            list->setPlainText(typed);
+            dialog->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+            return dialog->result();
+        };
+        auto w = openWindow();
+        const MainWindowControls ui(*w);
+        typed = QStringLiteral("Lions\nTigers\nBears\nWolves");
+        ui.mnuTeamNames->trigger();
+        ui.txtNumWeeks->setText(QStringLiteral("6"));
+        ui.ChkRows->setChecked(true);
+        ui.cmdGo->click();
+        const ScheduleGrid &grid = w->grid();
+        QList<QStringList> renamed;
+        for (qint64 row = 0; row < grid.RowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < grid.ColumnCount(); ++column) {
+                QStringList teams = grid.Cell(row, column).split(QStringLiteral(" - "));
+                teams.replaceInStrings(QRegularExpression(QStringLiteral("^Lions$")),
+                                       QStringLiteral("Lions FC"));
+                cells.append(teams.join(QStringLiteral(" - ")));
+            }
+            renamed.append(cells);
+        }
+        const QString league = m_dir.filePath(QStringLiteral("relabel.rotamond"));
+        dialogs.saveAnswers = {league};
+        QVERIFY(w->mnuSaveLeague_Action());
+        ui.SSDBGrid1->selectRow(2);
+
+        typed = QStringLiteral("Lions FC\nTigers\nBears\nWolves");
+        ui.mnuTeamNames->trigger();
+        for (qint64 row = 0; row < grid.RowCount(); ++row) {
+            for (int column = 0; column < grid.ColumnCount(); ++column)
+                QCOMPARE(grid.Cell(row, column), renamed.at(row).at(column));
+        }
+        QCOMPARE(ui.SSDBGrid1->model()->data(ui.SSDBGrid1->model()->index(0, 0)).toString(),
+                 renamed.at(0).at(0));
+        QCOMPARE(ui.SSDBGrid1->selectionModel()->selectedRows().value(0).row(), 2);
+        QVERIFY(w->isWindowModified());
+        const QString html = m_dir.filePath(QStringLiteral("relabel.html"));
+        dialogs.saveAnswers = {html};
+        w->ExportHTML();
+        QVERIFY(readFile(html).contains("Lions FC - "));
+
+        typed = QStringLiteral("A\nB\nC\nD\nE\nF");
+        ui.mnuTeamNames->trigger();
+        QCOMPARE(ui.txtNumTeams->text(), QStringLiteral("6"));
+        QCOMPARE(grid.league().teams, 4);
+        QCOMPARE(grid.Cell(0, 0), renamed.at(0).at(0));
     }
 
     // File > Export presses the Export button: the same window, the same file.

@@ -3,13 +3,16 @@
 #include "ui/ColumnFit.h"
 #include "ui/ScheduleCellDelegate.h"
 #include "ui/ScheduleModel.h"
+#include "ui/ScheduleView.h"
 
 #include "GridTexts.h"
 
 #include <QAbstractItemModelTester>
+#include <QHeaderView>
 #include <QImage>
 #include <QPainter>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -33,7 +36,57 @@ private slots:
     void gradientLines();
     void cellBevelAndClip();
     void textDarkOnADarkDesktop();
+    void twoLineGames();
+    void frozenPanesStayInView();
+    void frozenPanesTakeClicksAndKeys();
+    void headingEdgesResizeColumns();
 };
+
+namespace {
+
+// A schedule as the window makes it: 40 teams, 60 weeks, dated, with a time row.
+void makeSchedule(ScheduleGrid &grid, const QStringList &names = {})
+{
+    ScheduleGenerator generator;
+    ScheduleRequest request;
+    request.txtNumTeams = u"40"_s;
+    request.txtNumWeeks = u"60"_s;
+    request.txtFirstWeek = u"1/5/2026"_s;
+    request.txtInterval = u"45"_s;
+    request.dtFirstStartTime = Date(2026, 3, 4, 18, 30, 0);
+    request.names = TeamNames(names);
+    QVERIFY(generator.cmdGo_Action(request, grid).status == ScheduleOutcome::Status::Created);
+}
+
+// The grid's view set up as the main window sets it up, 573 x 355 pixels, shown.
+std::unique_ptr<ScheduleView> makeView(ScheduleModel &model)
+{
+    auto view = std::make_unique<ScheduleView>();
+    view->setModel(&model);
+    view->setItemDelegate(new ScheduleCellDelegate(view.get()));
+    QFont font = view->font();
+    font.setPointSize(12);
+    view->setFont(font);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setShowGrid(false);
+    view->setWordWrap(false);
+    view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view->verticalHeader()->setMinimumSectionSize(1);
+    view->verticalHeader()->setDefaultSectionSize(22);
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->hide();
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    view->horizontalHeader()->setMinimumSectionSize(20);
+    view->horizontalHeader()->setDefaultSectionSize(90);
+    view->setColumnWidth(0, 100);
+    view->resize(573, 355);
+    view->show();
+    return view;
+}
+
+} // namespace
 
 // Every kind of change the generator and other callers make, under the model tester.
 void tst_ScheduleView::modelFollowsTheGrid()
@@ -106,9 +159,9 @@ void tst_ScheduleView::widestTextsBoundEveryCell_data()
     QTest::newRow("dates of forty years, de_DE")
         << 2 << 2100 << u"05.01.2026"_s << QString() << QLocale(QLocale::German, QLocale::Germany)
         << u"29.03.2066"_s;
-    // Only the last three rows have five-digit years.
-    QTest::newRow("into year 10000")
-        << 2 << 3000 << u"7/30/9942"_s << QString() << us << u"1/20/10000"_s;
+    // Up to the last day a schedule can show (a later one is refused at Create).
+    QTest::newRow("up to 31 December 9999")
+        << 2 << 3000 << u"7/10/9942"_s << QString() << us << u"12/31/9999"_s;
     QTest::newRow("byes and a time row")
         << 99 << 30 << u"1/5/2026"_s << u"50"_s << us << u"7/27/2026"_s;
     QTest::newRow("no weeks, time row") << 12 << 0 << QString() << u"7"_s << us << u"7:55 AM"_s;
@@ -331,6 +384,179 @@ void tst_ScheduleView::textDarkOnADarkDesktop()
         for (int x = 2; x < 98; ++x)
             darkest = qMin(darkest, qGray(image.pixel(x, y)));
     QVERIFY2(darkest < 100, qPrintable(QString::number(darkest)));
+}
+
+// With names whose games are too wide for one line, a game shows its home team above
+// its away team; cells that are not games keep their one line.
+void tst_ScheduleView::twoLineGames()
+{
+    ScheduleGrid grid;
+    makeSchedule(grid, {u"Saint-Rémy Athletic"_s, u"Smith, Jones & Co"_s});
+    ScheduleModel model(&grid);
+    const QModelIndex game = model.index(1, 1);
+    const QStringList teams = model.data(game, ScheduleModel::TeamsRole).toStringList();
+    QCOMPARE(teams.size(), 2);
+    QCOMPARE(teams.join(u" - "_s), model.data(game).toString());
+    QVERIFY(!model.data(model.index(1, 0), ScheduleModel::TeamsRole).isValid()); // a date
+    QVERIFY(!model.data(model.index(0, 1), ScheduleModel::TeamsRole).isValid()); // a time
+
+    const auto view = makeView(model);
+    QCOMPARE(view->gameLines(), 1);
+    view->setGameLines(2);
+    QCOMPARE(view->gameLines(), 2);
+    QVERIFY(view->rowHeight(5) >= 2 * view->fontMetrics().lineSpacing());
+    QCOMPARE(view->rowHeight(0), view->rowHeight(5));
+
+    // Dark text in both halves of a game's cell, in the top half alone of a date's.
+    const QImage image = view->viewport()->grab().toImage();
+    const int h = view->rowHeight(1);
+    const auto inks = [&](int column, int top, int bottom) {
+        const int left = view->columnViewportPosition(column);
+        for (int y = top; y < bottom; ++y) {
+            for (int x = left + 2; x < left + view->columnWidth(column) - 2; ++x) {
+                if (qGray(image.pixel(x, y)) < 100)
+                    return true;
+            }
+        }
+        return false;
+    };
+    QVERIFY(inks(1, h + 2, h + h / 2 - 2));
+    QVERIFY(inks(1, h + h / 2 + 2, 2 * h - 2));
+    QVERIFY(inks(0, h + h / 2 - 6, h + h / 2 + 6));
+    QVERIFY(!inks(0, h + 2, h + 5) && !inks(0, 2 * h - 5, 2 * h - 2));
+
+    view->setGameLines(1);
+    QCOMPARE(view->rowHeight(5), 22);
+}
+
+// Frozen, the time row stays at the top while the view scrolls down and the Date column
+// at the left while it scrolls sideways, their pixels the same as before the scroll;
+// unscrolled, the view looks just as it does unfrozen.
+void tst_ScheduleView::frozenPanesStayInView()
+{
+    ScheduleGrid grid;
+    makeSchedule(grid);
+    ScheduleModel model(&grid);
+    const auto view = makeView(model);
+    QVERIFY(model.hasTimeRow() && model.hasDateColumn());
+    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    const auto shot = [&] { return view->viewport()->grab().toImage(); };
+    const auto heading = [&] { return view->horizontalHeader()->viewport()->grab().toImage(); };
+
+    const QImage plain = shot();
+    const QImage plainHeading = heading();
+    view->setFrozen(true, true);
+    QCOMPARE(shot(), plain);
+    QCOMPARE(heading(), plainHeading);
+
+    const QRect rowPane = view->frozenRowRect();
+    const QRect columnPane = view->frozenColumnRect();
+    QCOMPARE(rowPane, QRect(0, 0, view->viewport()->width(), 22));
+    QCOMPARE(columnPane, QRect(0, 0, 100, view->viewport()->height()));
+    const QRect dateHeading(0, 0, 100, plainHeading.height());
+
+    // Sideways: the dates and their heading stay; the times scroll as they did.
+    view->horizontalScrollBar()->setValue(700);
+    QImage scrolled = shot();
+    QCOMPARE(scrolled.copy(columnPane), plain.copy(columnPane));
+    QCOMPARE(heading().copy(dateHeading), plainHeading.copy(dateHeading));
+    QVERIFY(scrolled.copy(rowPane) != plain.copy(rowPane));
+    QCOMPARE(view->indexAt(QPoint(50, 11)), model.index(0, 0));
+    QCOMPARE(view->indexAt(QPoint(50, 22 * 3 + 11)), model.index(3, 0));
+    QCOMPARE(view->indexAt(QPoint(300, 11)), model.index(0, view->columnAt(300)));
+    QVERIFY(view->columnAt(300) > 3);
+
+    // Down: the time row stays; the dates scroll.
+    view->horizontalScrollBar()->setValue(0);
+    view->verticalScrollBar()->setValue(20);
+    scrolled = shot();
+    QCOMPARE(scrolled.copy(rowPane), plain.copy(rowPane));
+    QVERIFY(scrolled.copy(columnPane) != plain.copy(columnPane));
+    QCOMPARE(view->indexAt(QPoint(300, 11)), model.index(0, view->columnAt(300)));
+    QCOMPARE(view->indexAt(QPoint(50, 22 + 11)), model.index(21, 0));
+    QCOMPARE(view->visualRect(model.index(0, 2)).top(), 0);
+
+    // Both ways: the corner holds the time row's date cell.
+    view->horizontalScrollBar()->setValue(700);
+    scrolled = shot();
+    const QRect corner(0, 0, 100, 22);
+    QCOMPARE(scrolled.copy(corner), plain.copy(corner));
+    QCOMPARE(view->indexAt(QPoint(5, 5)), model.index(0, 0));
+    QCOMPARE(view->visualRect(model.index(0, 0)), corner);
+}
+
+// A click on a frozen cell selects its row; a row or column moved to by the keyboard or
+// by scrollTo comes to rest clear of the frozen panes.
+void tst_ScheduleView::frozenPanesTakeClicksAndKeys()
+{
+    ScheduleGrid grid;
+    makeSchedule(grid);
+    ScheduleModel model(&grid);
+    const auto view = makeView(model);
+    view->setFrozen(true, true);
+    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    view->verticalScrollBar()->setValue(30);
+    view->horizontalScrollBar()->setValue(500);
+
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(300, 11));
+    QCOMPARE(view->selectionModel()->selectedRows().value(0).row(), 0);
+    QCOMPARE(view->verticalScrollBar()->value(), 30);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(50, 22 * 4 + 11));
+    QCOMPARE(view->selectionModel()->selectedRows().value(0).row(), 34);
+    QCOMPARE(view->horizontalScrollBar()->value(), 500);
+
+    for (const QAbstractItemView::ScrollHint hint :
+         {QAbstractItemView::EnsureVisible, QAbstractItemView::PositionAtTop}) {
+        view->verticalScrollBar()->setValue(40);
+        view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+        view->scrollTo(model.index(25, 2), hint);
+        QVERIFY(view->rowViewportPosition(25) >= 22);
+        QVERIFY(view->columnViewportPosition(2) >= 100);
+    }
+
+    // Up, row by row from below: each row in turn shows under the time row.
+    view->setFocus();
+    view->setCurrentIndex(model.index(30, 3));
+    for (int row = 29; row >= 1; --row) {
+        QTest::keyClick(view.get(), Qt::Key_Up);
+        QCOMPARE(view->currentIndex().row(), row);
+        QCOMPARE(view->rowViewportPosition(row) >= 22, true);
+    }
+    QTest::keyClick(view.get(), Qt::Key_Up);
+    QCOMPARE(view->currentIndex().row(), 0);
+    QCOMPARE(view->verticalScrollBar()->value(), 0);
+}
+
+// Dragging a heading's right edge resizes its column, the frozen Date column's too
+// while the others are scrolled beneath it.
+void tst_ScheduleView::headingEdgesResizeColumns()
+{
+    ScheduleGrid grid;
+    makeSchedule(grid);
+    ScheduleModel model(&grid);
+    const auto view = makeView(model);
+    view->setFrozen(true, true);
+    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    QWidget *heading = view->horizontalHeader()->viewport();
+    const auto drag = [&](int x, int by) {
+        const int y = heading->height() / 2;
+        QTest::mousePress(heading, Qt::LeftButton, {}, QPoint(x, y));
+        QTest::mouseMove(heading, QPoint(x + by / 2, y));
+        QTest::mouseMove(heading, QPoint(x + by, y));
+        QTest::mouseRelease(heading, Qt::LeftButton, {}, QPoint(x + by, y));
+    };
+
+    drag(100 + 90 + 90 - 1, 40);
+    QCOMPARE(view->columnWidth(2), 130);
+    QCOMPARE(view->columnWidth(1), 90);
+
+    view->horizontalScrollBar()->setValue(400);
+    drag(100 - 1, 30);
+    QCOMPARE(view->columnWidth(0), 130);
+    QCOMPARE(view->frozenColumnRect().width(), 130);
+    QCOMPARE(view->horizontalScrollBar()->value(), 400);
+    drag(130 - 1, -200);
+    QCOMPARE(view->columnWidth(0), 20);
 }
 
 QTEST_MAIN(tst_ScheduleView)

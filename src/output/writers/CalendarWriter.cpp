@@ -3,6 +3,7 @@
 #include "generator/GridRows.h"
 #include "generator/ProgressRows.h"
 #include "generator/ScheduleRows.h"
+#include "generator/SlotTimes.h"
 #include "output/writers/ChunkedOutput.h"
 #include "platform/Clock.h"
 #include "platform/ProgramInfo.h"
@@ -19,15 +20,8 @@
 namespace rotamond {
 namespace {
 
-constexpr qint64 kMinutesPerDay = 1440;
 constexpr qint64 kUnixEpochJulianDay = 2440588;
 constexpr qsizetype kFoldOctets = 75;
-
-qint64 floorDiv(qint64 a, qint64 b)
-{
-    const qint64 q = a / b;
-    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
 
 // Appends `value` as `width` digits at least.
 void appendNumber(QByteArray &out, qint64 value, int width = 1)
@@ -49,6 +43,15 @@ bool holdsDay(qint64 dayNumber)
 {
     const QDate date = QDate::fromJulianDay(dayNumber + kUnixEpochJulianDay);
     return date.isValid() && date.year() >= 1 && date.year() <= 9999;
+}
+
+// Days from 1970 are negative in the year 1 and positive in 9999: the sign says which
+// end of the calendar a day is beyond.
+enum class Reach { Fits, TooEarly, TooLate };
+
+Reach beyond(qint64 dayNumber)
+{
+    return dayNumber < 0 ? Reach::TooEarly : Reach::TooLate;
 }
 
 // A day number as an iCalendar DATE, YYYYMMDD (a day that holdsDay).
@@ -142,6 +145,53 @@ ZoneForm zoneForm(const QTimeZone &zone)
     return form;
 }
 
+// Whether the calendar's dates can hold a game on `day` at `minuteOfDay`, in the form
+// its times are written in: an all-day event ends on the next day, and a time turned
+// into UTC may fall on the day before or after.
+Reach reach(qint64 day, qint64 minuteOfDay, bool timed, const ZoneForm &form, const QTimeZone &zone)
+{
+    // A zone is at most a day away from UTC: only the first and last days need a look.
+    const qint64 first = QDate(1, 1, 1).toJulianDay() - kUnixEpochJulianDay;
+    const qint64 last = QDate(9999, 12, 31).toJulianDay() - kUnixEpochJulianDay;
+    if (day > first + 1 && day < last - 1)
+        return Reach::Fits;
+    if (!holdsDay(day))
+        return beyond(day);
+    if (!timed)
+        return holdsDay(day + 1) ? Reach::Fits : Reach::TooLate;
+    if (form.kind == ZoneForm::Converted) {
+        const QDateTime utc = QDateTime(QDate::fromJulianDay(day + kUnixEpochJulianDay),
+                                        QTime::fromMSecsSinceStartOfDay(int(minuteOfDay) * 60000),
+                                        zone)
+                                  .toUTC();
+        const qint64 utcDay = utc.date().toJulianDay() - kUnixEpochJulianDay;
+        if (!utc.isValid() || !holdsDay(utcDay))
+            return beyond(utcDay);
+    }
+    return Reach::Fits;
+}
+
+QString reachMessage(Reach reach, qint64 week)
+{
+    return reach == Reach::TooEarly
+               ? QStringLiteral("A game of week %1 would start before 1 January of the year 1, "
+                                "earlier than a calendar file can hold.")
+                     .arg(week)
+               : QStringLiteral("A game of week %1 would reach past 31 December 9999, later than "
+                                "a calendar file can hold.")
+                     .arg(week);
+}
+
+// The day and minute a game of `slot` (from 1) starts on, for a week on `weekDay`:
+// slots run on past midnight into the next day.
+void slotStart(const ScheduleLeague &league, qint64 weekDay, qint64 slot, qint64 &day,
+               qint64 &minuteOfDay)
+{
+    const SlotTimes::When when = SlotTimes::when(league, weekDay, slot);
+    day = when.day;
+    minuteOfDay = when.minuteOfDay.value_or(0);
+}
+
 // A short, stable fingerprint of the league: its shape, its options and its names. Two
 // exports of the same schedule give the same UIDs; two leagues that differ in any of
 // these do not share an event's UID.
@@ -215,6 +265,46 @@ void appendText(QByteArray &out, QByteArrayView utf8)
     }
 }
 
+QString noGames(const ScheduleLeague &league, qint64 team)
+{
+    if (team != 0) {
+        const QString name = league.names.name(team);
+        return QStringLiteral("%1 plays no game in these weeks: a calendar needs at least one "
+                              "game.")
+            .arg(name.isEmpty() ? QStringLiteral("Team %1").arg(team) : name);
+    }
+    return league.teams < 2 ? QStringLiteral("A schedule of one team has no games: a calendar "
+                                             "needs at least one game.")
+                            : QStringLiteral("The schedule has no games: a calendar needs at "
+                                             "least one game.");
+}
+
+QString refusal(const ScheduleLeague &league, qint64 firstWeekDay, qint64 lastWeekDay, qint64 weeks,
+                const CalendarOptions &options)
+{
+    if (!league.dated)
+        return QStringLiteral("The schedule has no dates: a calendar needs a start date.");
+    if (league.teams < 2 || weeks < 1)
+        return noGames(league, 0);
+    const bool timed = league.firstMinute.has_value();
+    const ZoneForm form = timed ? zoneForm(options.zone) : ZoneForm();
+    // The slots' times rise (or fall) from the first slot to the last: the games that
+    // come nearest the ends of the calendar are in those two slots of the first and the
+    // last week.
+    const std::pair<qint64, qint64> ends[] = {{1, firstWeekDay}, {weeks, lastWeekDay}};
+    for (const auto &[week, weekDay] : ends) {
+        for (const qint64 slot : {qint64(1), std::max<qint64>(1, league.N / 2)}) {
+            qint64 day = 0;
+            qint64 minuteOfDay = 0;
+            slotStart(league, weekDay, slot, day, minuteOfDay);
+            const Reach where = reach(day, minuteOfDay, timed, form, options.zone);
+            if (where != Reach::Fits)
+                return reachMessage(where, week);
+        }
+    }
+    return {};
+}
+
 bool write(const ScheduleGrid &grid, QIODevice &device, const CalendarOptions &options,
            QString *error, Progress *progress)
 {
@@ -273,14 +363,17 @@ bool write(ScheduleRows &rows, QIODevice &device, const CalendarOptions &options
         duration.append('M');
     }
 
+    // Written before the first event: a calendar without one is refused unwritten, since
+    // the format asks for at least one component.
+    QByteArray head("BEGIN:VCALENDAR\r\n"
+                    "VERSION:2.0\r\n");
+    appendLine(head, QByteArray("PRODID:-//Rotamond//Rotamond ") + ProgramInfo::kVersion + "//EN");
+    head.append("CALSCALE:GREGORIAN\r\n");
+    head.append(zone.vtimezone);
+    bool begun = false;
+
     ChunkedOutput output(device);
     QByteArray &buffer = output.buffer();
-    buffer.append("BEGIN:VCALENDAR\r\n"
-                  "VERSION:2.0\r\n");
-    appendLine(buffer,
-               QByteArray("PRODID:-//Rotamond//Rotamond ") + ProgramInfo::kVersion + "//EN");
-    buffer.append("CALSCALE:GREGORIAN\r\n");
-    buffer.append(zone.vtimezone);
 
     const int columns = rows.columnCount();
     QByteArray line;
@@ -303,21 +396,19 @@ bool write(ScheduleRows &rows, QIODevice &device, const CalendarOptions &options
             if (options.team != 0 && game.a != options.team && game.b != options.team)
                 continue;
             const qint64 slot = column;
-            qint64 day = row.day;
+            qint64 day = 0;
             qint64 minuteOfDay = 0;
-            if (timed) {
-                // Slots run on past midnight into the next day.
-                const qint64 minutes = *league.firstMinute + (slot - 1) * league.interval;
-                day += floorDiv(minutes, kMinutesPerDay);
-                minuteOfDay = minutes - floorDiv(minutes, kMinutesPerDay) * kMinutesPerDay;
-            }
-
-            // A day either side: the end of an all-day event, a time turned into UTC.
-            if (!holdsDay(row.day) || !holdsDay(day - 1) || !holdsDay(day + 1)) {
-                failure = QStringLiteral("Week %1 falls outside the years 1 to 9999, which a "
-                                         "calendar file cannot hold.")
-                              .arg(week);
+            slotStart(league, row.day, slot, day, minuteOfDay);
+            const Reach where = holdsDay(row.day)
+                                    ? reach(day, minuteOfDay, timed, zone, options.zone)
+                                    : beyond(row.day);
+            if (where != Reach::Fits) {
+                failure = reachMessage(where, week);
                 break;
+            }
+            if (!begun) {
+                buffer.append(head);
+                begun = true;
             }
             buffer.append("BEGIN:VEVENT\r\n");
             line = "UID:";
@@ -367,7 +458,10 @@ bool write(ScheduleRows &rows, QIODevice &device, const CalendarOptions &options
         }
         output.flushIfFull();
     }
-    buffer.append("END:VCALENDAR\r\n");
+    if (begun)
+        buffer.append("END:VCALENDAR\r\n");
+    else if (failure.isEmpty() && output.ok())
+        failure = noGames(league, options.team);
     const bool written = finishWriting(output, error);
     if (!failure.isEmpty()) {
         if (error)

@@ -47,9 +47,20 @@ qint64 defaultGameMinutes(qint64 interval);
 // The same for a schedule: its interval when it has a time row.
 qint64 defaultGameMinutes(const ScheduleLeague &league);
 
+// Why a calendar cannot hold the games of a schedule whose `weeks` week rows run from
+// `firstWeekDay` to `lastWeekDay` (day numbers): no dates, no games, or a game that
+// would start before the year 1 or reach past 9999 in the form its times are written
+// in. Empty when it can. For a check before anything is written; a game in a bye's
+// slot is taken as a game.
+QString refusal(const ScheduleLeague &league, qint64 firstWeekDay, qint64 lastWeekDay, qint64 weeks,
+                const CalendarOptions &options);
+
+// What a calendar of `team` (0: every team) without a single game is refused with.
+QString noGames(const ScheduleLeague &league, qint64 team);
+
 // Streams into `device`, open for writing. False, with the reason in `error`, for an
-// undated schedule, for a date the format cannot hold, or when the device did not take
-// every byte. With `progress`, the rows written are reported; when it asks to stop, the
+// undated schedule, for a date the format cannot hold, for a calendar without a game
+// (nothing is written then), or when the device did not take every byte. With `progress`, the rows written are reported; when it asks to stop, the
 // writing ends early and the result is false, so a FileSave drops what was written.
 bool write(ScheduleRows &rows, QIODevice &device, const CalendarOptions &options,
            QString *error = nullptr, Progress *progress = nullptr);

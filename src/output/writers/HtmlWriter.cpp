@@ -16,6 +16,17 @@ namespace {
 
 constexpr QByteArrayView kCell("<TD ALIGN=CENTER>");
 
+bool namesNeedCharset(const TeamNames &names)
+{
+    for (const QString &name : names.lines()) {
+        for (const QChar ch : name) {
+            if (ch.unicode() > 0x7f)
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 bool HtmlWriter::write(const ScheduleGrid &grid, QIODevice &device, QString *error)
@@ -30,12 +41,18 @@ bool HtmlWriter::write(ScheduleRows &rows, QIODevice &device, QString *error)
     QByteArray &buffer = output.buffer();
     const int columns = rows.columnCount();
 
-    buffer.append("<head><title>Rotamond</title></head>");
+    // Names may be any text: say how it is encoded. A schedule without them stays ASCII,
+    // and its bytes as they always were.
+    buffer.append(namesNeedCharset(rows.league().names)
+                      ? "<head><meta charset=\"utf-8\"><title>Rotamond</title></head>"
+                      : "<head><title>Rotamond</title></head>");
     buffer.append("<TABLE BORDER=1><CAPTION>Rotamond</CAPTION>");
     buffer.append("<TR>");
+    // Headings and texts may come from a league file: escaped like names, which changes
+    // nothing in the digits, dates and times a generation writes.
     for (int column = 0; column < columns; ++column) {
         buffer.append("<TH>");
-        buffer.append(rows.heading(column).toUtf8());
+        TeamLabels::appendHtmlEscaped(buffer, rows.heading(column).toUtf8());
     }
     const auto rowStart = [&] { buffer.append("<TR>"); };
     const auto textCell = [&](int, QByteArrayView text) {
@@ -43,7 +60,7 @@ bool HtmlWriter::write(ScheduleRows &rows, QIODevice &device, QString *error)
         if (text.isEmpty())
             buffer.append('-');
         else
-            buffer.append(text);
+            TeamLabels::appendHtmlEscaped(buffer, text);
     };
     // A game is never empty, so it needs no "-".
     const TeamLabels labels(rows.league(), TeamLabels::Escaping::Html);

@@ -11,9 +11,11 @@ class ScheduleRows;
 
 // Writes a schedule as a small HTML document on a single line, with no line
 // terminator: a bordered table with a caption, the column headings, one table row per
-// row and a footer link. Headings, dates and times are written unchanged (readers of
-// these files rely on that); team names are escaped, since a user types them. An
-// empty cell shows as "-".
+// row and a footer link. Every text is escaped (&, <, >, " and ' as character
+// references): names are typed by a user and headings and times may come from a league
+// file, while the digits, dates and times a generation writes hold none of these, so
+// their bytes are as they always were. A named league whose names are not all ASCII
+// declares UTF-8 in the head. An empty cell shows as "-".
 class HtmlWriter
 {
 public:

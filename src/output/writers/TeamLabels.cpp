@@ -76,17 +76,28 @@ qsizetype TeamLabels::rowSize(const Pairing *games, qsizetype count, qsizetype e
 QByteArray TeamLabels::htmlEscaped(QByteArrayView text)
 {
     QByteArray out;
-    for (const char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
-    }
+    appendHtmlEscaped(out, text);
     return out;
+}
+
+void TeamLabels::appendHtmlEscaped(QByteArray &out, QByteArrayView text)
+{
+    qsizetype plain = 0; // the start of the run of bytes that need no reference
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char *reference = nullptr;
+        switch (text[i]) {
+        case '&': reference = "&amp;"; break;
+        case '<': reference = "&lt;"; break;
+        case '>': reference = "&gt;"; break;
+        case '"': reference = "&quot;"; break;
+        case '\'': reference = "&#39;"; break;
+        default: continue;
+        }
+        out.append(text.sliced(plain, i - plain));
+        out.append(reference);
+        plain = i + 1;
+    }
+    out.append(text.sliced(plain));
 }
 
 bool TeamLabels::csvNeedsQuotes(QByteArrayView text)
@@ -107,6 +118,15 @@ void TeamLabels::appendCsvField(QByteArray &out, QByteArrayView text)
     out.append('"');
     appendCsvEscaped(out, text);
     out.append('"');
+}
+
+void TeamLabels::appendGuardedCsvField(QByteArray &out, QByteArrayView text)
+{
+    if (text.isEmpty() || !QByteArrayView("=+-@").contains(text.front())) {
+        appendCsvField(out, text);
+        return;
+    }
+    appendCsvField(out, '\'' + text.toByteArray());
 }
 
 void TeamLabels::appendCsvEscaped(QByteArray &out, QByteArrayView text)

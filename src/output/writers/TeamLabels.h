@@ -54,8 +54,13 @@ public:
     static void appendCsvEscaped(QByteArray &out, QByteArrayView text);
     // `text` as one CSV field: quoted as RFC 4180 says when it must be.
     static void appendCsvField(QByteArray &out, QByteArrayView text);
+    // The same for a text from outside (a name, a text of a league file): one that a
+    // spreadsheet would run as a formula (starting with =, +, - or @) gets an apostrophe
+    // before it, the mark of literal text.
+    static void appendGuardedCsvField(QByteArray &out, QByteArrayView text);
     // `text` with &, <, >, " and ' written as character references.
     static QByteArray htmlEscaped(QByteArrayView text);
+    static void appendHtmlEscaped(QByteArray &out, QByteArrayView text);
 
 private:
     static constexpr qsizetype kShort = 30;

@@ -8,6 +8,8 @@
 #include <QByteArrayView>
 
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <vector>
 
 namespace rotamond::TeamSheetWriter {
@@ -17,14 +19,61 @@ using Entry = TeamSheets::Entry;
 
 // A line of a sheet is put together from pieces made once per output, in the escaping
 // of its format: one per week (its number and date), one per slot (its time), one per
-// team (as an opponent). A million lines are then a few block copies each.
+// team (as an opponent). A million lines are then a few block copies each. A game
+// played after midnight has a later date than its week: its line takes the week's
+// number and that day's date, a piece made the first time a game falls on that day.
 struct Pieces
 {
-    std::vector<QByteArray> weeks;     // by week
+    std::vector<QByteArray> weeks;     // by week: its number and its date
+    std::vector<QByteArray> numbers;   // by week: its number alone
     std::vector<QByteArray> times;     // by slot, from 1 (0 unused)
     std::vector<QByteArray> opponents; // by team, from 1 (0 unused)
+    // Dates by day, for games after midnight: the days from the first week's date to
+    // the last game's make a short range, unless an interval runs into years. They are
+    // read in no order, so each is kept in place in one table, not behind a pointer.
+    struct Date
+    {
+        std::array<char, 45> bytes;
+        quint8 size = 0;
+        bool made = false;
+        bool fits = false; // else it is made anew each time
+    };
+    std::function<QByteArray(qint64)> makeDate;
+    qint64 firstDay = 0;
+    std::vector<Date> dates;
 
     const QByteArray &slot(int slot) const { return times[size_t(slot)]; }
+
+    void appendWeek(QByteArray &out, const TeamSheets &sheets, qint64 week, const Entry &entry)
+    {
+        // A bye has slot 0, whose offset is 0.
+        const qint64 offset = sheets.dayOffset(entry.slot);
+        if (offset == 0 || !sheets.isDated()) {
+            out.append(weeks[size_t(week)]);
+            return;
+        }
+        out.append(numbers[size_t(week)]);
+        const qint64 day = sheets.day(week) + offset;
+        const qint64 index = day - firstDay;
+        if (index >= 0 && index < qint64(dates.size())) {
+            Date &date = dates[size_t(index)];
+            if (!date.made) {
+                const QByteArray piece = makeDate(day);
+                date.made = true;
+                date.fits = piece.size() <= qsizetype(date.bytes.size());
+                if (date.fits) {
+                    std::copy(piece.cbegin(), piece.cend(), date.bytes.begin());
+                    date.size = quint8(piece.size());
+                }
+            }
+            if (date.fits) {
+                out.append(date.bytes.data(), date.size);
+                return;
+            }
+        }
+        out.append(makeDate(day));
+    }
+
     // The opponent piece of a game; `make` builds one for a team beyond the table.
     template<typename Make>
     QByteArray opponent(const Entry &entry, Make make) const
@@ -35,13 +84,31 @@ struct Pieces
     }
 };
 
-template<typename WeekPiece, typename SlotPiece, typename OpponentPiece>
-Pieces makePieces(const TeamSheets &sheets, WeekPiece week, SlotPiece slot, OpponentPiece opponent)
+// The most days the table of dates after midnight spans (six megabytes at most): ten
+// thousand weeks and their late slots fit.
+constexpr qint64 kMostDays = qint64(1) << 17;
+
+template<typename NumberPiece, typename DatePiece, typename SlotPiece, typename OpponentPiece>
+Pieces makePieces(const TeamSheets &sheets, NumberPiece number, DatePiece date, SlotPiece slot,
+                  OpponentPiece opponent)
 {
     Pieces pieces;
     pieces.weeks.reserve(size_t(sheets.weekCount()));
-    for (qint64 w = 0; w < sheets.weekCount(); ++w)
-        pieces.weeks.push_back(week(w));
+    pieces.numbers.reserve(size_t(sheets.weekCount()));
+    for (qint64 w = 0; w < sheets.weekCount(); ++w) {
+        pieces.numbers.push_back(number(w));
+        pieces.weeks.push_back(pieces.numbers.back() + date(sheets.day(w)));
+    }
+    pieces.makeDate = date;
+    // The offsets only grow (or only shrink) slot by slot: the last slot's is the end.
+    const qint64 last = sheets.dayOffset(sheets.slotCount());
+    if (sheets.isDated() && last != 0 && sheets.weekCount() > 0) {
+        pieces.firstDay = sheets.day(0) + std::min<qint64>(last, 0);
+        const qint64 span = sheets.day(sheets.weekCount() - 1) + std::max<qint64>(last, 0)
+                            - pieces.firstDay + 1;
+        if (span > 0 && span <= kMostDays)
+            pieces.dates.resize(size_t(span));
+    }
     pieces.times.resize(size_t(sheets.slotCount()) + 1);
     for (int s = 1; s <= sheets.slotCount(); ++s)
         pieces.times[size_t(s)] = slot(s);
@@ -62,13 +129,7 @@ Pieces makePieces(const TeamSheets &sheets, WeekPiece week, SlotPiece slot, Oppo
 // break (TeamNames makes control characters spaces).
 void appendUserCsvField(QByteArray &out, const QString &text)
 {
-    QByteArray bytes = text.toUtf8();
-    if (!bytes.isEmpty()
-        && (bytes.front() == '=' || bytes.front() == '+' || bytes.front() == '-'
-            || bytes.front() == '@')) {
-        bytes.prepend('\'');
-    }
-    TeamLabels::appendCsvField(out, bytes);
+    TeamLabels::appendGuardedCsvField(out, text.toUtf8());
 }
 
 QByteArray html(const QString &text)
@@ -107,19 +168,20 @@ bool writeCsv(const TeamSheets &sheets, QIODevice &device, QString *error, Progr
         piece.append(',');
         return piece;
     };
-    const Pieces pieces = makePieces(
-        sheets,
-        [&sheets](qint64 week) {
+    Pieces pieces = makePieces(
+        sheets, [](qint64 week) { return QByteArray::number(week + 1) + ','; },
+        [&sheets](qint64 day) {
             QByteArray date;
-            sheets.appendDateUtf8(week, date);
-            QByteArray piece = QByteArray::number(week + 1) + ',';
+            sheets.appendDateUtf8(day, date);
+            QByteArray piece;
             TeamLabels::appendCsvField(piece, date);
             piece.append(',');
             return piece;
         },
         [&sheets](int slot) {
             QByteArray piece;
-            TeamLabels::appendCsvField(piece, sheets.time(slot).toUtf8());
+            // A league file's text: outside input, as a name is.
+            appendUserCsvField(piece, sheets.time(slot));
             piece.append(',');
             piece.append(QByteArray::number(slot));
             piece.append(',');
@@ -144,7 +206,7 @@ bool writeCsv(const TeamSheets &sheets, QIODevice &device, QString *error, Progr
             if (entry.kind == Entry::Kind::NoGame)
                 continue;
             buffer.append(lead);
-            buffer.append(pieces.weeks[size_t(week)]);
+            pieces.appendWeek(buffer, sheets, week, entry);
             if (entry.kind == Entry::Kind::Game) {
                 buffer.append(pieces.slot(entry.slot));
                 buffer.append(pieces.opponent(entry, opponentPiece));
@@ -197,13 +259,15 @@ bool writeHtml(const TeamSheets &sheets, QIODevice &device, QString *error, Prog
     const auto opponentPiece = [&sheets](const Entry &game) {
         return htmlCell(sheets.opponentText(game));
     };
-    const Pieces pieces = makePieces(
+    Pieces pieces = makePieces(
         sheets,
-        [&sheets](qint64 week) {
-            QByteArray piece = "<td class=\"week\">" + QByteArray::number(week + 1) + "</td>";
-            if (sheets.isDated())
-                piece.append(htmlCell(sheets.date(week)));
-            return piece;
+        [](qint64 week) { return "<td class=\"week\">" + QByteArray::number(week + 1) + "</td>"; },
+        [&sheets](qint64 day) {
+            if (!sheets.isDated())
+                return QByteArray();
+            QByteArray date;
+            sheets.appendDateUtf8(day, date);
+            return "<td>" + TeamLabels::htmlEscaped(date) + "</td>";
         },
         [&sheets](int slot) {
             return sheets.isTimed() ? htmlCell(sheets.time(slot)) : QByteArray();
@@ -232,7 +296,7 @@ bool writeHtml(const TeamSheets &sheets, QIODevice &device, QString *error, Prog
                 continue;
             if (entry.kind == Entry::Kind::Game) {
                 buffer.append("<tr>");
-                buffer.append(pieces.weeks[size_t(week)]);
+                pieces.appendWeek(buffer, sheets, week, entry);
                 buffer.append(pieces.slot(entry.slot));
                 buffer.append(pieces.opponent(entry, opponentPiece));
                 buffer.append(entry.home ? home : away);

@@ -16,7 +16,8 @@ class TeamSheets;
 namespace TeamSheetWriter {
 
 // One line per team and week, after the heading line
-// "team,name,week,date,time,slot,opponent,home"; every line ends with "\n". name is
+// "team,name,week,date,time,slot,opponent,home"; every line ends with "\n". date is
+// the day the game is played (a slot past midnight falls after its week's date). name is
 // empty for a team without one; home is 1 or 0 with home and away on, else empty; a
 // bye has opponent "Bye" and empty time, slot and home. Fields are quoted as RFC 4180
 // says when they hold a comma, a double quote or a line break. The texts users type

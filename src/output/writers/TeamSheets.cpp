@@ -1,6 +1,7 @@
 #include "output/writers/TeamSheets.h"
 
 #include "generator/ScheduleRows.h"
+#include "generator/SlotTimes.h"
 
 #include <algorithm>
 
@@ -67,6 +68,12 @@ TeamSheets::TeamSheets(ScheduleRows &rows, qint64 team)
         m_sheetCount = team == 0 ? m_teams : (team >= 1 && team <= m_teams ? 1 : 0);
         m_firstTeam = team == 0 ? 1 : team;
     }
+    // Looked up for every game written: a table, not the arithmetic of SlotTimes.
+    if (SlotTimes::overrun(m_league, m_slotCount).late > 0) {
+        m_dayOffsets.resize(size_t(m_slotCount) + 1);
+        for (int slot = 1; slot <= m_slotCount; ++slot)
+            m_dayOffsets[size_t(slot)] = SlotTimes::dayOffset(m_league, slot);
+    }
 }
 
 void TeamSheets::addWeek(const Pairing *games, int count)
@@ -110,17 +117,17 @@ TeamSheets::Entry TeamSheets::entry(qint64 sheet, qint64 week) const
     return out;
 }
 
-QString TeamSheets::date(qint64 week) const
+QString TeamSheets::date(qint64 week, int slot) const
 {
     if (!m_dates || week < 0 || week >= weekCount())
         return {};
-    return m_dates->format(m_days[size_t(week)]);
+    return m_dates->format(day(week, slot));
 }
 
-void TeamSheets::appendDateUtf8(qint64 week, QByteArray &out) const
+void TeamSheets::appendDateUtf8(qint64 day, QByteArray &out) const
 {
-    if (m_dates && week >= 0 && week < weekCount())
-        m_dates->appendUtf8(m_days[size_t(week)], out);
+    if (m_dates)
+        m_dates->appendUtf8(day, out);
 }
 
 QString TeamSheets::time(int slot) const

@@ -50,9 +50,24 @@ public:
     bool isTimed() const { return m_timed; }
     bool homeAway() const { return m_league.options.homeAway; }
 
-    // The date of `week` (from 0) as the schedule shows it; empty when undated.
-    QString date(qint64 week) const;
-    void appendDateUtf8(qint64 week, QByteArray &out) const;
+    // The day (a day number) of the game in slot `slot` (from 1) of `week` (from 0): the
+    // week's date, or a later one for a slot past midnight (see SlotTimes); slot 0 (a
+    // bye) gives the week's date. 0 when undated.
+    qint64 day(qint64 week, int slot = 0) const
+    {
+        if (!m_dates || week < 0 || week >= weekCount())
+            return 0;
+        return m_days[size_t(week)] + dayOffset(slot);
+    }
+    // The days after its week's date on which slot `slot` is played.
+    qint64 dayOffset(int slot) const
+    {
+        return slot > 0 && size_t(slot) < m_dayOffsets.size() ? m_dayOffsets[size_t(slot)] : 0;
+    }
+    // The date of that game as the schedule writes dates; empty when undated.
+    QString date(qint64 week, int slot = 0) const;
+    // A day's date in UTF-8, as the schedule writes dates; nothing when undated.
+    void appendDateUtf8(qint64 day, QByteArray &out) const;
     // The start time of game slot `slot` (from 1); empty without a time row.
     QString time(int slot) const;
 
@@ -79,6 +94,9 @@ private:
     std::vector<std::vector<quint32>> m_blocks;
     std::vector<qint64> m_days; // per week: its day number (0 when undated)
     std::optional<ShortDateFormatter> m_dates;
+    // By slot, from 1: the days after the week's date (see SlotTimes); empty while
+    // every slot is on the week's date.
+    std::vector<qint64> m_dayOffsets;
     QStringList m_timeRow; // the time row's texts, by column
     bool m_timed = false;
     int m_firstGameColumn = 0;

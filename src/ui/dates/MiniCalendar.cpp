@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 #include <QStringList>
 
 // Resources of a static library must be registered by name, outside any namespace.
@@ -22,6 +23,8 @@ using namespace CalendarGeometry;
 namespace {
 
 const QColor kHighlight(0xC4, 0xE0, 0xFB);
+// Dark enough to stand out against the highlight and the background picture.
+const QColor kFocusFrame(0x1F, 0x4E, 0x99);
 
 // A picture of `size` in the control's pixels, with as many device pixels as the screen
 // shows for them, so that the text stays sharp on high-density screens.
@@ -37,7 +40,8 @@ QImage makePicture(QSize size, qreal devicePixelRatio)
 MiniCalendar::MiniCalendar(QWidget *parent)
     : QWidget(parent)
 {
-    setFocusPolicy(Qt::NoFocus);
+    // In the tab chain and taken by a click, so the keyboard can pick a day too.
+    setFocusPolicy(Qt::StrongFocus);
     // Every paint covers the whole control from the rendered picture.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -243,6 +247,19 @@ void MiniCalendar::paintEvent(QPaintEvent *)
     myPaint(pImage);
     QPainter painter(this);
     painter.drawImage(0, 0, pImage);
+    if (hasFocus())
+        drawFocus(painter);
+}
+
+void MiniCalendar::drawFocus(QPainter &painter)
+{
+    if (!pDate)
+        return;
+    const int firstWeek = FirstOfMonth()->WeekOfYear();
+    const QRect cell = cellRect({pDate->WeekOfYear() - firstWeek, pDate->DayOfWeek() - 1});
+    painter.setPen(QPen(kFocusFrame, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(cell).adjusted(1, 1, -1, -1));
 }
 
 bool MiniCalendar::chooseDayAt(int x, int y)
@@ -303,7 +320,32 @@ void MiniCalendar::mouseReleaseEvent(QMouseEvent *event)
 
 void MiniCalendar::keyPressEvent(QKeyEvent *event)
 {
-    event->ignore();
+    const bool control = event->modifiers().testFlag(Qt::ControlModifier);
+    switch (event->key()) {
+    case Qt::Key_Left: step(Unit::Day, -1); break;
+    case Qt::Key_Right: step(Unit::Day, 1); break;
+    case Qt::Key_Up: step(Unit::Day, -7); break;
+    case Qt::Key_Down: step(Unit::Day, 7); break;
+    case Qt::Key_PageUp: step(control ? Unit::Year : Unit::Month, -1); break;
+    case Qt::Key_PageDown: step(control ? Unit::Year : Unit::Month, 1); break;
+    default:
+        // Tab, Return, Escape and the rest are the owner's.
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void MiniCalendar::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void MiniCalendar::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void MiniCalendar::showEvent(QShowEvent *event)

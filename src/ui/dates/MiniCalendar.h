@@ -16,7 +16,9 @@ namespace rotamond {
 // days (weeks begin on Sunday), the current day highlighted. A click or a drag picks a
 // day of the shown month; the owner moves the month or the year through the step
 // operations. The control works on the very date object it is given and never copies
-// it, so the owner sees every change. It takes no keyboard focus.
+// it, so the owner sees every change. It takes the keyboard focus, shown as a frame
+// round the current day: the arrow keys move the day (a week up or down), Page Up and
+// Page Down the month, with Ctrl the year. Other keys go on to the owner.
 class MiniCalendar : public QWidget
 {
     Q_OBJECT
@@ -89,12 +91,16 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
     // Renders the whole control afresh into `target`.
     void myPaint(QImage &target);
     void step(Unit unit, int delta);
+    // The frame that shows the focus, drawn over the rendered picture.
+    void drawFocus(QPainter &painter);
     // Sets the day of the cell under (x, y) if it holds one; true when the choice counts
     // as a new one and the control must tell its owner.
     bool chooseDayAt(int x, int y);

@@ -5,6 +5,8 @@
 #include "ui/dates/SmallSystemFont.h"
 #include "widgets/WindowParts.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,6 +14,8 @@
 #include <QTextEdit>
 #include <QTextOption>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace rotamond {
 
@@ -22,8 +26,21 @@ bool gbCancel = false;
 
 namespace {
 
+constexpr int kDesignWidth = 235;
+constexpr int kDesignHeight = 279;
+
 const QChar kRightArrow(0x21E2);
 const QChar kLeftArrow(0x21E0);
+
+// The controls sit on a body of the designed size, which stays centred when a long
+// title widens the dialog.
+QWidget *makeBody(QDialog *dialog)
+{
+    auto *body = new QWidget(dialog);
+    body->setObjectName(QStringLiteral("body"));
+    body->setGeometry(0, 0, kDesignWidth, kDesignHeight);
+    return body;
+}
 
 QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption, QRect place)
 {
@@ -89,29 +106,29 @@ void fitToWidth(QLabel *label)
 
 frmDate::frmDate(QWidget *parent)
     : QDialog(parent, dialogFlags({})) // no close box: only OK or Cancel leave it
-    , cmdCancel(makeButton(this, QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"),
+    , m_body(makeBody(this))
+    , cmdCancel(makeButton(m_body, QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"),
                            QRect(20, 237, 65, 22)))
-    , cmdOK(
-          makeButton(this, QStringLiteral("cmdOK"), QStringLiteral("&OK"), QRect(150, 237, 65, 22)))
-    , Calendar1(new MiniCalendar(this))
-    , YearField(makeField(this, QStringLiteral("YearField"), QRect(75, 20, 84, 20)))
+    , cmdOK(makeButton(m_body, QStringLiteral("cmdOK"), QStringLiteral("&OK"),
+                       QRect(150, 237, 65, 22)))
+    , Calendar1(new MiniCalendar(m_body))
+    , YearField(makeField(m_body, QStringLiteral("YearField"), QRect(75, 20, 84, 20)))
     , BevelButton1(
-          makeArrow(this, QStringLiteral("BevelButton1"), kRightArrow, QRect(163, 52, 19, 20)))
+          makeArrow(m_body, QStringLiteral("BevelButton1"), kRightArrow, QRect(163, 52, 19, 20)))
     , BevelButton2(
-          makeArrow(this, QStringLiteral("BevelButton2"), kLeftArrow, QRect(52, 52, 19, 20)))
-    , MonthField(makeField(this, QStringLiteral("MonthField"), QRect(75, 52, 84, 20)))
+          makeArrow(m_body, QStringLiteral("BevelButton2"), kLeftArrow, QRect(52, 52, 19, 20)))
+    , MonthField(makeField(m_body, QStringLiteral("MonthField"), QRect(75, 52, 84, 20)))
     , BevelButton3(
-          makeArrow(this, QStringLiteral("BevelButton3"), kRightArrow, QRect(163, 20, 19, 20)))
+          makeArrow(m_body, QStringLiteral("BevelButton3"), kRightArrow, QRect(163, 20, 19, 20)))
     , BevelButton4(
-          makeArrow(this, QStringLiteral("BevelButton4"), kLeftArrow, QRect(52, 20, 19, 20)))
-    , LongDateST(new QLabel(this))
+          makeArrow(m_body, QStringLiteral("BevelButton4"), kLeftArrow, QRect(52, 20, 19, 20)))
+    , LongDateST(new QLabel(m_body))
 {
     setWindowTitle(QStringLiteral("Date"));
-    setFixedSize(235, 279);
     setModal(true);
 
-    placeChild(Calendar1, this, QStringLiteral("Calendar1"), {52, 84, 130, 113});
-    placeChild(LongDateST, this, QStringLiteral("LongDateST"), {20, 209, 195, 16});
+    placeChild(Calendar1, m_body, QStringLiteral("Calendar1"), {52, 84, 130, 113});
+    placeChild(LongDateST, m_body, QStringLiteral("LongDateST"), {20, 209, 195, 16});
     LongDateST->setAlignment(Qt::AlignCenter);
     LongDateST->setWordWrap(false);
     LongDateST->setFont(smallSystemFont());
@@ -126,6 +143,31 @@ frmDate::frmDate(QWidget *parent)
 
     // Shows the present date until the caller sets its own; this fills the texts.
     Calendar1->open();
+    // A keyboard user can pick a day at once; Tab goes on to the other controls.
+    Calendar1->setFocus();
+}
+
+void frmDate::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowTitleChange)
+        fitTitle();
+}
+
+// The callers' prompts are wider than the dialog, and a window manager cuts a title to
+// its window's width. The title bar's font is the window manager's, which the program
+// cannot ask for: the application's font in bold, with room for the bar's icon, its
+// buttons (some window managers show them all, asked or not) and margins, is a fair
+// measure of it.
+void frmDate::fitTitle()
+{
+    constexpr int kTitleBarRoom = 140;
+    QFont font = QApplication::font();
+    font.setBold(true);
+    const int needed = QFontMetrics(font).horizontalAdvance(windowTitle()) + kTitleBarRoom;
+    const int width = std::max(kDesignWidth, needed);
+    setFixedSize(width, kDesignHeight);
+    m_body->move((width - kDesignWidth) / 2, 0);
 }
 
 int frmDate::showModal()

@@ -25,9 +25,13 @@ extern bool gbCancel;
 // The modal dialog in which the user picks one date: year and month each between a
 // back and a forward arrow, the month calendar for the day, and the long date below.
 // It can be left only through OK or Cancel; neither Return nor Escape presses a button.
+// It opens with the keyboard in the calendar (see MiniCalendar for its keys).
 class frmDate : public QDialog
 {
     Q_OBJECT
+
+    // First, as the controls are made on it.
+    QWidget *const m_body;
 
 public:
     explicit frmDate(QWidget *parent = nullptr);
@@ -47,8 +51,12 @@ public:
     QToolButton *const BevelButton4;
     QLabel *const LongDateST;
 
+    // The controls, at their places; centred in the dialog when a long title widens it.
+    QWidget *body() const { return m_body; }
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 public:
     // Closing the window any other way than with OK counts as Cancel.
@@ -62,6 +70,8 @@ private:
     void BevelButton4_Action();
     void cmdOK_Action();
     void cmdCancel_Action();
+    // Widens the dialog so a window manager has room for the whole title.
+    void fitTitle();
 };
 
 } // namespace rotamond

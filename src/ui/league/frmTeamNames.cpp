@@ -2,7 +2,10 @@
 
 #include "generator/ScheduleGenerator.h"
 #include "platform/Dialogs.h"
+#include "platform/Progress.h"
+#include "ui/league/NameListEdit.h"
 #include "ui/league/TeamListFile.h"
+#include "widgets/LongWork.h"
 #include "widgets/WindowParts.h"
 
 #include <QCheckBox>
@@ -11,7 +14,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStandardPaths>
@@ -37,8 +39,9 @@ QString importFolder()
 
 } // namespace
 
-frmTeamNames::frmTeamNames(const TeamNames &names, QWidget *parent)
+frmTeamNames::frmTeamNames(const TeamNames &names, qint64 teams, QWidget *parent)
     : QDialog(parent, dialogFlags(Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint))
+    , m_teams(teams)
 {
     setWindowTitle(u"Team Names"_s);
     setMinimumSize(360, 320);
@@ -49,7 +52,7 @@ frmTeamNames::frmTeamNames(const TeamNames &names, QWidget *parent)
     lblNames->setObjectName(u"lblNames"_s);
     lblNames->setWordWrap(true);
 
-    txtNames = new QPlainTextEdit;
+    txtNames = new NameListEdit;
     txtNames->setObjectName(u"txtNames"_s);
     // A line is a team: long names scroll sideways instead of wrapping onto a second
     // line that would look like the next team.
@@ -60,6 +63,13 @@ frmTeamNames::frmTeamNames(const TeamNames &names, QWidget *parent)
 
     lblCount = new QLabel;
     lblCount->setObjectName(u"lblCount"_s);
+    lblTeams = new QLabel;
+    lblTeams->setObjectName(u"lblTeams"_s);
+    // Names are the user's text: shown as they are, never as markup.
+    lblDuplicates = new QLabel;
+    lblDuplicates->setObjectName(u"lblDuplicates"_s);
+    lblDuplicates->setTextFormat(Qt::PlainText);
+    lblDuplicates->setWordWrap(true);
 
     cmdImport = new QPushButton(u"&Import..."_s);
     cmdImport->setObjectName(u"cmdImport"_s);
@@ -82,13 +92,15 @@ frmTeamNames::frmTeamNames(const TeamNames &names, QWidget *parent)
     layout->addWidget(lblNames);
     layout->addWidget(txtNames, 1);
     layout->addWidget(lblCount);
+    layout->addWidget(lblTeams);
+    layout->addWidget(lblDuplicates);
     layout->addLayout(importRow);
     layout->addWidget(buttons);
 
     connect(cmdImport, &QPushButton::clicked, this, &frmTeamNames::cmdImport_Action);
     connect(cmdOK, &QPushButton::clicked, this, &frmTeamNames::cmdOK_Action);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(txtNames, &QPlainTextEdit::textChanged, this, &frmTeamNames::updateCount);
+    connect(txtNames, &QPlainTextEdit::textChanged, this, &frmTeamNames::updateChecks);
     // Return starts a new line in the list; Ctrl+Return takes the list from anywhere.
     for (const QKeySequence &keys :
          {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)})
@@ -96,7 +108,7 @@ frmTeamNames::frmTeamNames(const TeamNames &names, QWidget *parent)
                 &frmTeamNames::cmdOK_Action);
 
     txtNames->setPlainText(listText(names));
-    updateCount();
+    updateChecks();
     txtNames->setFocus();
 }
 
@@ -120,9 +132,23 @@ QString frmTeamNames::countText(const TeamNames &names)
     return u"%1 of %2 teams named"_s.arg(named).arg(teams);
 }
 
-void frmTeamNames::updateCount()
+void frmTeamNames::updateChecks()
 {
-    lblCount->setText(countText(names()));
+    const TeamNames list = names();
+    lblCount->setText(countText(list));
+
+    // An empty list leaves the number of teams as it is; too long a list is refused.
+    const qint64 size = list.size();
+    const bool changesTeams = size > 0 && size <= ScheduleGenerator::kMaxTeams && size != m_teams;
+    lblTeams->setText(changesTeams ? u"Number Of Teams will become %1"_s.arg(size) : QString());
+    lblTeams->setVisible(changesTeams);
+
+    const QString duplicates = list.duplicatesText();
+    lblDuplicates->setText(duplicates.isEmpty()
+                               ? QString()
+                               : u"Give each team a name of its own: "_s + duplicates + u'.');
+    lblDuplicates->setVisible(!duplicates.isEmpty());
+    cmdOK->setEnabled(duplicates.isEmpty());
 }
 
 void frmTeamNames::cmdImport_Action()
@@ -131,7 +157,15 @@ void frmTeamNames::cmdImport_Action()
         this, importFolder(), u"Team lists (*.csv *.txt *.tsv);;All files (*)"_s);
     if (path.isEmpty())
         return;
-    const TeamListFile::Result read = TeamListFile::read(path, chkHeading->isChecked());
+    // Read on a worker: the window goes on painting, and a big file shows its progress.
+    const bool skipHeading = chkHeading->isChecked();
+    TeamListFile::Result read;
+    const bool cancelled = LongWork::run(
+        this, u"Import Team Names"_s,
+        u"Reading the team names in %1..."_s.arg(QFileInfo(path).fileName()),
+        [&](Progress &progress) { read = TeamListFile::read(path, skipHeading, &progress); });
+    if (cancelled || read.cancelled)
+        return;
     if (!read.error.isEmpty()) {
         Dialogs::instance().messageWithDetails(this, read.error, read.details);
         return;
@@ -152,6 +186,9 @@ void frmTeamNames::cmdImport_Action()
 void frmTeamNames::cmdOK_Action()
 {
     const TeamNames list = names();
+    // OK waits (disabled) until every team has a name of its own; Ctrl+Return too.
+    if (!list.duplicates().isEmpty())
+        return;
     if (list.size() > ScheduleGenerator::kMaxTeams) {
         Dialogs::instance().message(
             this, u"The list has %1 lines, one per team, but a schedule holds at most %2 teams."_s

@@ -3,9 +3,11 @@
 #include "ui/dates/MiniCalendar.h"
 #include "ui/dates/SmallSystemFont.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QFontMetricsF>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QStringList>
 #include <QTest>
@@ -317,7 +319,6 @@ private slots:
         QCOMPARE(calendar.image().deviceIndependentSize(), QSizeF(130, 113));
         QCOMPARE(calendar.image().format(), QImage::Format_ARGB32);
         QCOMPARE(*calendar.CurrentDate(), Date(2026, 5, 20, 9, 30));
-        QCOMPARE(calendar.focusPolicy(), Qt::NoFocus);
     }
 
     // The order of effects that owners see, from their DateChanged handlers onward.
@@ -466,7 +467,7 @@ private slots:
         QCOMPARE(pixelOfCell(calendar, {4, 2}), qRgb(0xC4, 0xE0, 0xFB));
     }
 
-    void ignoresKeysAndNullDates()
+    void ignoresNullDates()
     {
         MiniCalendar calendar;
         calendar.open();
@@ -474,8 +475,83 @@ private slots:
         calendar.setCurrentDate(date);
         calendar.setCurrentDate(nullptr);
         QCOMPARE(calendar.CurrentDate().get(), date.get());
-        QTest::keyClick(&calendar, Qt::Key_Right);
-        QCOMPARE(*date, Date(2026, 4, 4));
+    }
+
+    // The keyboard moves the day with the arrows (a week up or down), the month with
+    // Page Up and Page Down and the year with Ctrl, carrying as the step operations do
+    // and stopping where they stop; keys it has no use for go on to the owner.
+    void keys_data()
+    {
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("control");
+        QTest::addColumn<QDate>("expected");
+        QTest::newRow("Right, 31 Dec")
+            << QDate(2026, 12, 31) << int(Qt::Key_Right) << false << QDate(2027, 1, 1);
+        QTest::newRow("Left, 1 Mar")
+            << QDate(2026, 3, 1) << int(Qt::Key_Left) << false << QDate(2026, 2, 28);
+        QTest::newRow("Down, 28 Feb")
+            << QDate(2026, 2, 28) << int(Qt::Key_Down) << false << QDate(2026, 3, 7);
+        QTest::newRow("Up, 3 Mar")
+            << QDate(2026, 3, 3) << int(Qt::Key_Up) << false << QDate(2026, 2, 24);
+        QTest::newRow("Page Down, 31 Jan")
+            << QDate(2026, 1, 31) << int(Qt::Key_PageDown) << false << QDate(2026, 3, 3);
+        QTest::newRow("Page Up, Jan")
+            << QDate(2026, 1, 15) << int(Qt::Key_PageUp) << false << QDate(2025, 12, 15);
+        QTest::newRow("Ctrl+Page Down, 29 Feb")
+            << QDate(2024, 2, 29) << int(Qt::Key_PageDown) << true << QDate(2025, 3, 1);
+        QTest::newRow("Ctrl+Page Up")
+            << QDate(2026, 6, 15) << int(Qt::Key_PageUp) << true << QDate(2025, 6, 15);
+        QTest::newRow("Down stops in 9999")
+            << QDate(9999, 12, 28) << int(Qt::Key_Down) << false << QDate(9999, 12, 28);
+        QTest::newRow("Ctrl+Page Up stops in year 1")
+            << QDate(1, 6, 15) << int(Qt::Key_PageUp) << true << QDate(1, 6, 15);
+        QTest::newRow("Return") << QDate(2026, 6, 15) << int(Qt::Key_Return) << false
+                                << QDate(2026, 6, 15);
+        QTest::newRow("a letter") << QDate(2026, 6, 15) << int(Qt::Key_A) << false
+                                  << QDate(2026, 6, 15);
+    }
+    void keys()
+    {
+        QFETCH(QDate, start);
+        QFETCH(int, key);
+        QFETCH(bool, control);
+        QFETCH(QDate, expected);
+        MiniCalendar calendar;
+        calendar.open();
+        QCOMPARE(calendar.focusPolicy(), Qt::StrongFocus);
+        const DateRef held = Date::create(start.year(), start.month(), start.day(), 18, 5, 7);
+        calendar.setCurrentDate(held);
+        int changes = 0;
+        connect(&calendar, &MiniCalendar::DateChanged, this, [&changes] { ++changes; });
+
+        QKeyEvent press(QEvent::KeyPress, key, control ? Qt::ControlModifier : Qt::NoModifier);
+        QApplication::sendEvent(&calendar, &press);
+        QCOMPARE(held->toQDate(), expected);
+        QCOMPARE(changes, expected == start ? 0 : 1);
+        QCOMPARE(press.isAccepted(), key != Qt::Key_Return && key != Qt::Key_A);
+        QCOMPARE(calendar.CurrentDate().get(), held.get());
+        QCOMPARE(held->toQTime(), QTime(18, 5, 7));
+    }
+
+    // The focus shows as a frame round the current day on screen; the rendered picture
+    // stays as it was.
+    void focusFrame()
+    {
+        MiniCalendar calendar;
+        calendar.open();
+        calendar.setCurrentDate(Date::create(2026, 3, 10)); // row 1, column 2
+        calendar.show();
+        QVERIFY(QTest::qWaitForWindowActive(&calendar));
+        const QPoint edge = cellRect({1, 2}).topLeft() + QPoint(1, 1);
+        calendar.clearFocus();
+        QCOMPARE(calendar.grab().toImage().pixel(edge), qRgb(0xC4, 0xE0, 0xFB));
+        calendar.setFocus();
+        QVERIFY(calendar.hasFocus());
+        const QRgb framed = calendar.grab().toImage().pixel(edge);
+        QVERIFY(framed != qRgb(0xC4, 0xE0, 0xFB));
+        QVERIFY(qBlue(framed) > qRed(framed) + 80);
+        QCOMPARE(calendar.image().pixel(edge), qRgb(0xC4, 0xE0, 0xFB));
     }
 };
 

@@ -6,6 +6,7 @@
 #include "ui/dates/frmDate.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLocale>
@@ -101,9 +102,9 @@ private slots:
             QCOMPARE(forward->text(), QString(QChar(0x21E2)));
         for (QToolButton *back : {dialog.BevelButton2, dialog.BevelButton4})
             QCOMPARE(back->text(), QString(QChar(0x21E0)));
-        for (QWidget *unfocused : std::initializer_list<QWidget *>{
-                 dialog.Calendar1, dialog.BevelButton1, dialog.BevelButton2, dialog.BevelButton3,
-                 dialog.BevelButton4})
+        for (QWidget *unfocused :
+             std::initializer_list<QWidget *>{dialog.BevelButton1, dialog.BevelButton2,
+                                              dialog.BevelButton3, dialog.BevelButton4})
             QCOMPARE(unfocused->focusPolicy(), Qt::NoFocus);
         for (QPushButton *button : {dialog.cmdOK, dialog.cmdCancel}) {
             QVERIFY(!button->isDefault());
@@ -312,15 +313,69 @@ private slots:
         QList<QWidget *> visited;
         QList<QWidget *> expected;
         caller.run(Date::create(2026, 6, 15), [&](frmDate &dialog) {
-            expected = {dialog.cmdOK, dialog.YearField, dialog.MonthField, dialog.cmdCancel};
+            expected = {dialog.cmdOK, dialog.Calendar1, dialog.YearField, dialog.MonthField,
+                        dialog.cmdCancel};
             dialog.cmdCancel->setFocus();
-            for (int i = 0; i < 4; ++i) {
+            for (int i = 0; i < 5; ++i) {
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
                 visited.append(QApplication::focusWidget());
             }
             dialog.cmdOK->click();
         });
         QCOMPARE(visited, expected);
+    }
+
+    // The dialog opens with the keyboard in the calendar: the keys move the day, the
+    // month and the year, the texts follow, Return and Escape still press nothing, and
+    // Shift+Tab and Space reach OK, which hands back the day chosen.
+    void keyboardAlone()
+    {
+        Caller caller;
+        const DateRef date = Date::create(2026, 1, 31);
+        bool startedInCalendar = false;
+        QString shown;
+        caller.run(date, [&](frmDate &dialog) {
+            startedInCalendar = QApplication::focusWidget() == dialog.Calendar1;
+            const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+                QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+            };
+            press(Qt::Key_PageDown);                      // 3 March (31 February carries)
+            press(Qt::Key_Right);                         // 4 March
+            press(Qt::Key_Down);                          // 11 March
+            press(Qt::Key_PageDown, Qt::ControlModifier); // 11 March 2027
+            press(Qt::Key_Return);
+            press(Qt::Key_Escape);
+            shown = dialog.YearField->toPlainText() + u' ' + dialog.MonthField->toPlainText() + u' '
+                    + dialog.LongDateST->text();
+            press(Qt::Key_Backtab);
+            press(Qt::Key_Space);
+        });
+        QVERIFY(startedInCalendar);
+        QCOMPARE(shown, QStringLiteral("2027 March Thursday, March 11, 2027"));
+        QCOMPARE(caller.result, int(QDialog::Accepted));
+        QCOMPARE(Module1::gdPassDay.get(), date.get());
+        QCOMPARE(*date, Date(2027, 3, 11));
+    }
+
+    // The callers' prompts are longer than the dialog is wide: it widens so the whole
+    // title can be shown, its controls centred and kept at their places among
+    // themselves; a short title keeps the designed size.
+    void longTitleWidensTheDialog()
+    {
+        frmDate dialog;
+        dialog.setWindowTitle(QStringLiteral("Select dates to exclude from schedule."));
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        const int title = QFontMetrics(bold).horizontalAdvance(dialog.windowTitle());
+        QVERIFY2(dialog.width() >= title + 60, qPrintable(QString::number(dialog.width())));
+        QCOMPARE(dialog.height(), 279);
+        QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+        QCOMPARE(dialog.body()->size(), QSize(235, 279));
+        QCOMPARE(dialog.body()->x(), (dialog.width() - 235) / 2);
+        QCOMPARE(dialog.Calendar1->geometry(), QRect(52, 84, 130, 113));
+        dialog.setWindowTitle(QStringLiteral("Date"));
+        QCOMPARE(dialog.size(), QSize(235, 279));
+        QCOMPARE(dialog.body()->pos(), QPoint(0, 0));
     }
 
     void closingTheWindowCancels()

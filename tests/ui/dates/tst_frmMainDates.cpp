@@ -7,12 +7,15 @@
 #include "ui/frmMain.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
 #include <QTest>
+#include <QTimeEdit>
 #include <QToolButton>
 
 using namespace rotamond;
@@ -306,6 +309,100 @@ private slots:
         QCOMPARE(answers.openedOn.first(), QDate(2026, 12, 9));
         QCOMPARE(Module1::gdPassDay.get(), previous.get());
         QCOMPARE(ui.txtFirstWeek->text(), QStringLiteral("24.12.2026"));
+    }
+
+    // Beside the interval, the window says when the last slots of a week fall on a
+    // later day, as the fields stand (the odd count plays a slot of byes too); the
+    // note sits in the frame under the interval, clear of the field.
+    void slotDaysNote_data()
+    {
+        QTest::addColumn<QString>("teams");
+        QTest::addColumn<QTime>("firstTime");
+        QTest::addColumn<QString>("interval");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("12 teams") << QStringLiteral("12") << QTime(18, 30) << QStringLiteral("90")
+                                  << QStringLiteral("the last 2 slots fall on the next day");
+        QTest::newRow("13 teams") << QStringLiteral("13") << QTime(18, 30) << QStringLiteral("90")
+                                  << QStringLiteral("the last 3 slots fall on the next day");
+        QTest::newRow("40 teams") << QStringLiteral("40") << QTime(18, 30) << QStringLiteral("90")
+                                  << QStringLiteral("the last 16 slots fall on the next day");
+        QTest::newRow("one slot") << QStringLiteral("4") << QTime(23, 0) << QStringLiteral("90")
+                                  << QStringLiteral("the last slot falls on the next day");
+        QTest::newRow("days later") << QStringLiteral("30") << QTime(23, 0) << QStringLiteral("600")
+                                    << QStringLiteral("the last 14 slots fall up to 6 days later");
+        QTest::newRow("same day") << QStringLiteral("12") << QTime(10, 0) << QStringLiteral("90")
+                                  << QString();
+        QTest::newRow("no interval")
+            << QStringLiteral("40") << QTime(18, 30) << QString() << QString();
+        QTest::newRow("refused count")
+            << QStringLiteral("99999") << QTime(18, 30) << QStringLiteral("90") << QString();
+    }
+    void slotDaysNote()
+    {
+        QFETCH(QString, teams);
+        QFETCH(QTime, firstTime);
+        QFETCH(QString, interval);
+        QFETCH(QString, note);
+        frmMain window;
+        const MainWindowControls ui(window);
+        auto *label = testing::control<QLabel>(window, QStringLiteral("lblSlotDays"));
+        ui.txtNumTeams->setText(teams);
+        ui.dtStartTime->setTime(firstTime);
+        ui.txtInterval->setText(interval);
+        QCOMPARE(window.slotDaysNote(), note);
+        QCOMPARE(label->text(), note);
+        QCOMPARE(label->isVisibleTo(&window), !note.isEmpty());
+        QCOMPARE(label->parentWidget(), ui.Frame2);
+        const QRect field = ui.txtInterval->geometry();
+        QVERIFY(label->y() >= field.bottom() && label->geometry().bottom() < ui.Frame2->height());
+        QVERIFY(QFontMetrics(label->font()).horizontalAdvance(note) <= label->width());
+        // Changing a field updates it: an interval of 0 puts every slot on the week's date.
+        ui.txtInterval->setText(QStringLiteral("0"));
+        QVERIFY(label->text().isEmpty() && label->isHidden());
+    }
+
+    // The label of the interval keeps a gap before its field, at its place.
+    void intervalLabelClearsItsField()
+    {
+        frmMain window;
+        const MainWindowControls ui(window);
+        QCOMPARE(ui.Label7->geometry().right() + 1, ui.txtInterval->geometry().left());
+        const int text = QFontMetrics(ui.Label7->font()).horizontalAdvance(ui.Label7->text());
+        QVERIFY2(text <= ui.Label7->contentsRect().width() - 6, qPrintable(QString::number(text)));
+        QVERIFY(ui.Label7->font().pointSizeF() >= 0.8 * window.font().pointSizeF());
+    }
+
+    // An off date on another weekday than the start date's skips no week: the list
+    // greys it and says why, as the start date changes and however the date came in.
+    void offDatesOnNoGameDay()
+    {
+        DateAnswers answers;
+        frmMain window;
+        const MainWindowControls ui(window);
+        ui.txtFirstWeek->setText(QStringLiteral("3/2/2026")); // a Monday
+        answers.picks = {QDate(2026, 3, 10)};                 // a Tuesday
+        window.cmdAdd_Action();
+        ui.ssdbgrid2->addItem(QStringLiteral("3/9/2026")); // as a league file adds them
+        const auto greyed = [&ui] {
+            QStringList texts;
+            for (int row = 0; row < ui.ssdbgrid2->count(); ++row) {
+                const QListWidgetItem *item = ui.ssdbgrid2->item(row);
+                // Greyed and explained together, or neither.
+                const bool grey = item->data(Qt::ForegroundRole).isValid();
+                if (grey || !item->toolTip().isEmpty()) {
+                    texts << item->text() + u' ' + item->toolTip()
+                                 + (grey ? QString() : QStringLiteral(" (not grey)"));
+                }
+            }
+            return texts;
+        };
+        QCOMPARE(greyed(), QStringList{QStringLiteral(
+                               "3/10/2026 Falls on no game day (the weeks are dated on Mondays)")});
+        ui.txtFirstWeek->setText(QStringLiteral("3/3/2026"));
+        QCOMPARE(greyed(), QStringList{QStringLiteral(
+                               "3/9/2026 Falls on no game day (the weeks are dated on Tuesdays)")});
+        ui.txtFirstWeek->clear();
+        QCOMPARE(greyed(), QStringList());
     }
 
     void dialogClosedWithoutAnswerChangesNothing()

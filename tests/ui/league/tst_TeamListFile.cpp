@@ -1,3 +1,4 @@
+#include "RecordingProgress.h"
 #include "TestFiles.h"
 #include "ui/league/TeamListFile.h"
 
@@ -12,6 +13,7 @@
 
 using namespace Qt::StringLiterals;
 using rotamond::TeamListFile;
+using rotamond::testing::RecordingProgress;
 using rotamond::testing::writeFile;
 
 class tst_TeamListFile : public QObject
@@ -69,6 +71,7 @@ private slots:
             << QByteArray("\xFF\xFEL\0\xF6\0\n\0", 8) << u"Lö\n"_s;
         QTest::newRow("emoji") << QByteArray("\xF0\x9F\xA6\x81") << u"🦁"_s;
         QTest::newRow("Latin-1 is not UTF-8") << QByteArray("L\xF6wen") << QString();
+        QTest::newRow("cut off in a character") << QByteArray("Lions\nL\xC3") << QString();
     }
     void decode()
     {
@@ -108,6 +111,112 @@ private slots:
         const TeamListFile::Result result = TeamListFile::read(path, skipHeading);
         QCOMPARE(result.error, QString());
         QCOMPARE(result.names, names);
+    }
+
+    // What a list of names can hold: as many named rows as a schedule has teams, each
+    // name at most kMaxNameLength long. Beyond that the file is refused, naming the row
+    // or the count; blank rows after the last name and long fields in other columns are
+    // no matter, and a heading that is left out is not measured.
+    void limits_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("skipHeading");
+        QTest::addColumn<qsizetype>("count"); // names read; -1: refused
+        QTest::addColumn<QString>("message");
+        const QByteArray teams = QByteArray("Team\n").repeated(9998);
+        const QByteArray longest(TeamListFile::kMaxNameLength, 'x');
+        QTest::newRow("as many rows as teams")
+            << u"a.txt"_s << teams << false << qsizetype(9998) << QString();
+        QTest::newRow("a heading, then as many")
+            << u"a.csv"_s << "Name,Coach\n" + teams << true << qsizetype(9998) << QString();
+        QTest::newRow("blank rows after the last name")
+            << u"a.csv"_s << teams + QByteArray(" ,x\n\n\"\"\n").repeated(50) << false
+            << qsizetype(9998) << QString();
+        QTest::newRow("one name more")
+            << u"a.txt"_s << teams + "\nTeam\n"
+            << false << qsizetype(-1)
+            << u"The file has 10000 rows, one per team, but a schedule holds at most 9998 "
+               "teams."_s;
+        QTest::newRow("the longest name")
+            << u"a.txt"_s << longest << false << qsizetype(1) << QString();
+        QTest::newRow("a name too long")
+            << u"a.csv"_s << "Lions\n\"" + longest + "\n\"\n"
+            << false << qsizetype(-1)
+            << u"Row 2 of the file holds more than 1000 characters: too long for a team name."_s;
+        QTest::newRow("long fields after the name")
+            << u"a.txt"_s << "Lions\t" + QByteArray(1 << 20, 'x') + "\nTigers" << false
+            << qsizetype(2) << QString();
+        QTest::newRow("a long heading left out")
+            << u"a.txt"_s << longest + "x\nLions" << true << qsizetype(1) << QString();
+    }
+    void limits()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, skipHeading);
+        QFETCH(qsizetype, count);
+        QFETCH(QString, message);
+        const QString path = m_dir.filePath(name);
+        writeFile(path, bytes);
+        const TeamListFile::Result result = TeamListFile::read(path, skipHeading);
+        QCOMPARE(result.error, message);
+        QCOMPARE(result.names.size(), qMax<qsizetype>(count, 0));
+        if (count < 0)
+            QCOMPARE(result.details, path);
+    }
+
+    // A file is read a piece at a time, each a step of the progress through its bytes;
+    // asked to stop, the reading ends with nothing read and nothing to say.
+    void progress()
+    {
+        const QString path = m_dir.filePath(u"big.csv"_s);
+        QByteArray bytes;
+        for (int row = 0; row < 3000; ++row)
+            bytes += "Team " + QByteArray::number(row) + ',' + QByteArray(1000, 'x') + '\n';
+        writeFile(path, bytes);
+
+        RecordingProgress whole;
+        const TeamListFile::Result read = TeamListFile::read(path, false, &whole);
+        QCOMPARE(read.names.size(), 3000);
+        QCOMPARE(read.names.last(), u"Team 2999"_s);
+        QVERIFY(!read.cancelled);
+        QVERIFY(whole.steps.size() >= 3);
+        QVERIFY(whole.inOrder());
+        QCOMPARE(whole.steps.last(), (QPair<qint64, qint64>(bytes.size(), bytes.size())));
+
+        RecordingProgress stopped(1);
+        const TeamListFile::Result cancelled = TeamListFile::read(path, false, &stopped);
+        QVERIFY(cancelled.cancelled);
+        QVERIFY(cancelled.names.isEmpty());
+        QVERIFY(cancelled.error.isEmpty());
+        QCOMPARE(stopped.steps.size(), 2);
+    }
+
+    // Text to paste into the list is held to the same limits, counted in lines.
+    void pasteProblem_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("names") << u"Lions\r\nTigers\r\n"_s << QString();
+        QTest::newRow("as many lines as teams, then blank ones")
+            << QString(u"T\n"_s).repeated(9998) + u"\n \r\n"_s << QString();
+        QTest::newRow("more lines than teams")
+            << QString(u"T\r"_s).repeated(9999)
+            << u"The text to paste has 9999 lines, one per team, but a schedule holds at most "
+               "9998 teams."_s;
+        QTest::newRow("the longest name")
+            << u"a\n"_s + QString(TeamListFile::kMaxNameLength, u'x') << QString();
+        QTest::newRow("a name too long")
+            << u"a\n\n"_s + QString(TeamListFile::kMaxNameLength + 1, u'x')
+            << u"Line 3 of the text to paste holds more than 1000 characters: too long for a "
+               "team name."_s;
+    }
+    void pasteProblem()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, problem);
+        QCOMPARE(TeamListFile::pasteProblem(text), problem);
     }
 
     // Every refusal says why, names the file, and reads nothing.

@@ -1,12 +1,16 @@
 #include "ScriptedDialogs.h"
 #include "TestFiles.h"
+#include "ui/league/TeamListFile.h"
 #include "ui/league/frmTeamNames.h"
 
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
+#include <QMimeData>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -58,7 +62,7 @@ private slots:
     // Opens with the names given, one line per team, and follows what is typed or pasted.
     void editing()
     {
-        frmTeamNames window(TeamNames::fromText(u"Lions\n\nTigers"_s));
+        frmTeamNames window(TeamNames::fromText(u"Lions\n\nTigers"_s), 3);
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QCOMPARE(window.windowTitle(), u"Team Names"_s);
@@ -88,6 +92,140 @@ private slots:
         QCOMPARE(window.names().size(), 5);
     }
 
+    // Paste and drop take text alone, whatever they are given: nothing for no data at
+    // all (what an empty clipboard gives), a picture or an empty text; text that could
+    // be no list of names is refused with a message; bytes that are not UTF-8 come in
+    // as the decoder reads them.
+    void pasteAndDrop_data()
+    {
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<bool>("drop");
+        QTest::addColumn<QString>("list");    // afterwards
+        QTest::addColumn<QString>("message"); // the start of the message shown; none: empty
+        for (const bool drop : {false, true}) {
+            const char *way = drop ? "drop" : "paste";
+            QTest::addRow("%s nothing", way) << u"nothing"_s << drop << u"Old\n"_s << QString();
+            QTest::addRow("%s a picture", way) << u"picture"_s << drop << u"Old\n"_s << QString();
+            QTest::addRow("%s an empty text", way) << u"empty"_s << drop << u"Old\n"_s << QString();
+            QTest::addRow("%s names", way)
+                << u"names"_s << drop << u"Old\nLions\nTigers"_s << QString();
+            QTest::addRow("%s not UTF-8", way)
+                << u"latin1"_s << drop << u"Old\nL\uFFFDwen"_s << QString();
+            QTest::addRow("%s too many lines", way)
+                << u"lines"_s << drop << u"Old\n"_s << u"The text to paste has 9999 lines"_s;
+            QTest::addRow("%s too long a line", way)
+                << u"long"_s << drop << u"Old\n"_s << u"Line 1 of the text to paste"_s;
+        }
+    }
+    void pasteAndDrop()
+    {
+        QFETCH(QString, data);
+        QFETCH(bool, drop);
+        QFETCH(QString, list);
+        QFETCH(QString, message);
+        testing::ScriptedDialogs dialogs;
+        auto *mime = new QMimeData;
+        if (data == u"picture") {
+            QImage picture(8, 8, QImage::Format_RGB32);
+            picture.fill(Qt::red);
+            mime->setImageData(picture);
+        } else if (data == u"empty") {
+            mime->setText(QString());
+        } else if (data == u"names") {
+            mime->setText(u"Lions\nTigers"_s);
+        } else if (data == u"latin1") {
+            mime->setData(u"text/plain"_s, "L\xF6wen");
+        } else if (data == u"lines") {
+            mime->setText(QString(u"T\n"_s).repeated(9999));
+        } else if (data == u"long") {
+            mime->setText(QString(TeamListFile::kMaxNameLength + 1, u'x'));
+        }
+
+        frmTeamNames window(TeamNames::fromText(u"Old"_s), 1);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto *edit = find<QPlainTextEdit>(window, u"txtNames"_s);
+        edit->setPlainText(u"Old\n"_s);
+        edit->moveCursor(QTextCursor::End);
+        if (drop) {
+            const QPoint end = edit->cursorRect().center();
+            QDragEnterEvent enter(end, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(edit->viewport(), &enter);
+            QDropEvent dropped(QPointF(end), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(edit->viewport(), &dropped);
+            delete mime;
+        } else {
+            QGuiApplication::clipboard()->setMimeData(mime); // takes it
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        }
+        QCOMPARE(edit->toPlainText(), list);
+        if (message.isEmpty()) {
+            QCOMPARE(dialogs.messages, QStringList());
+        } else {
+            QCOMPARE(dialogs.messages.size(), 1);
+            QVERIFY2(dialogs.messages.first().startsWith(message),
+                     qPrintable(dialogs.messages.first()));
+        }
+        QVERIFY(window.isVisible());
+    }
+
+    // Names that two teams share are named under the list, and OK (Ctrl+Return too)
+    // waits until every team has a name of its own.
+    void duplicateNames()
+    {
+        frmTeamNames window(TeamNames::fromText(u"Lions\nTigers\n lions "_s), 3);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto *edit = find<QPlainTextEdit>(window, u"txtNames"_s);
+        auto *duplicates = find<QLabel>(window, u"lblDuplicates"_s);
+        auto *ok = find<QPushButton>(window, u"cmdOK"_s);
+        QVERIFY(duplicates->isVisible());
+        QCOMPARE(duplicates->text(),
+                 u"Give each team a name of its own: \"Lions\" on lines 1 and 3."_s);
+        QCOMPARE(duplicates->textFormat(), Qt::PlainText);
+        QVERIFY(!ok->isEnabled());
+        QTest::keyClick(edit, Qt::Key_Return, Qt::ControlModifier);
+        QVERIFY(window.isVisible());
+
+        edit->moveCursor(QTextCursor::End);
+        QTest::keyClicks(edit, u" FC"_s);
+        QVERIFY(!duplicates->isVisible());
+        QVERIFY(ok->isEnabled());
+        QTest::keyClick(edit, Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(window.result(), int(QDialog::Accepted));
+        QCOMPARE(window.names().lines(), (QStringList{u"Lions"_s, u"Tigers"_s, u"lions FC"_s}));
+    }
+
+    // A list of another length than the main window's number of teams says, before OK,
+    // that the number will change; an empty list changes nothing.
+    void numberOfTeams_data()
+    {
+        QTest::addColumn<qint64>("teams");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("notice"); // none: hidden
+        QTest::newRow("as many") << qint64(3) << u"A\nB\nC\n\n"_s << QString();
+        QTest::newRow("more") << qint64(2) << u"A\nB\nC"_s << u"Number Of Teams will become 3"_s;
+        QTest::newRow("fewer, by an unnamed team")
+            << qint64(4) << u"A\n\nC"_s << u"Number Of Teams will become 3"_s;
+        QTest::newRow("none yet") << qint64(0) << u"A"_s << u"Number Of Teams will become 1"_s;
+        QTest::newRow("empty") << qint64(4) << u"\n"_s << QString();
+        QTest::newRow("more than a schedule holds")
+            << qint64(4) << QString(u"x\n"_s).repeated(9999) << QString();
+    }
+    void numberOfTeams()
+    {
+        QFETCH(qint64, teams);
+        QFETCH(QString, list);
+        QFETCH(QString, notice);
+        frmTeamNames window(TeamNames::fromText(u"Old"_s), teams);
+        window.show();
+        auto *label = find<QLabel>(window, u"lblTeams"_s);
+        find<QPlainTextEdit>(window, u"txtNames"_s)->setPlainText(list);
+        QCOMPARE(label->isVisible(), !notice.isEmpty());
+        if (!notice.isEmpty())
+            QCOMPARE(label->text(), notice);
+    }
+
     // Import puts the file's first column in place of the list; Undo brings the old
     // list back, and a cancelled or failed import leaves it as it was.
     void import()
@@ -99,7 +237,7 @@ private slots:
         const QString latin1 = m_dir.filePath(u"latin1.txt"_s);
         writeFile(latin1, "L\xF6wen\n");
 
-        frmTeamNames window(TeamNames::fromText(u"Old"_s));
+        frmTeamNames window(TeamNames::fromText(u"Old"_s), 1);
         window.show();
         auto *list = find<QPlainTextEdit>(window, u"txtNames"_s);
         auto *importButton = find<QPushButton>(window, u"cmdImport"_s);
@@ -126,16 +264,57 @@ private slots:
         QCOMPARE(list->toPlainText(), u"Old"_s);
     }
 
+    // A file is read on a worker: its progress dialog, shown once the reading takes a
+    // while, says what is read, and Cancel leaves the list as it was. A file that is no
+    // list of names says why.
+    void importOnAWorker()
+    {
+        testing::ScriptedDialogs dialogs;
+        const QString names = m_dir.filePath(u"names.txt"_s);
+        writeFile(names, "Lions\nTigers\n");
+        const QString tooMany = m_dir.filePath(u"many.txt"_s);
+        writeFile(tooMany, QByteArray("T\n").repeated(10000));
+        frmTeamNames window(TeamNames::fromText(u"Old"_s), 1);
+        window.show();
+        auto *list = find<QPlainTextEdit>(window, u"txtNames"_s);
+        auto *importButton = find<QPushButton>(window, u"cmdImport"_s);
+
+        dialogs.progressDelayMs = 0;
+        dialogs.onProgress = [&](QProgressDialog *progress) {
+            QCOMPARE(progress->parentWidget(), &window);
+            QCOMPARE(progress->windowTitle(), u"Import Team Names"_s);
+            progress->findChild<QPushButton *>()->click();
+        };
+        dialogs.openAnswers = {names};
+        importButton->click();
+        QCOMPARE(dialogs.progressLabels, QStringList{u"Reading the team names in names.txt..."_s});
+        QCOMPARE(list->toPlainText(), u"Old"_s);
+        QVERIFY(dialogs.messages.isEmpty());
+
+        dialogs.onProgress = nullptr;
+        dialogs.openAnswers = {names, tooMany};
+        importButton->click();
+        QCOMPARE(list->toPlainText(), u"Lions\nTigers"_s);
+        importButton->click();
+        QCOMPARE(dialogs.messages,
+                 QStringList{u"The file has 10000 rows, one per team, but a schedule holds at "
+                             "most 9998 teams."_s});
+        QCOMPARE(dialogs.messageDetails, QStringList{tooMany});
+        QCOMPARE(list->toPlainText(), u"Lions\nTigers"_s);
+    }
+
     // OK takes the list unless it has more teams than a schedule can hold; Cancel and
     // Escape reject it.
     void okAndCancel()
     {
         testing::ScriptedDialogs dialogs;
         {
-            frmTeamNames window(TeamNames{});
+            frmTeamNames window(TeamNames{}, 6);
             window.show();
-            find<QPlainTextEdit>(window, u"txtNames"_s)
-                ->setPlainText(QString(u"Team\n"_s).repeated(9999));
+            QString tooMany;
+            for (int team = 1; team <= 9999; ++team)
+                tooMany += u"Team %1\n"_s.arg(team);
+            find<QPlainTextEdit>(window, u"txtNames"_s)->setPlainText(tooMany);
             find<QPushButton>(window, u"cmdOK"_s)->click();
             QCOMPARE(window.result(), int(QDialog::Rejected));
             QVERIFY(window.isVisible());
@@ -151,7 +330,7 @@ private slots:
             QCOMPARE(window.names().lines(), (QStringList{u"A"_s, u"B"_s}));
         }
         for (const bool escape : {false, true}) {
-            frmTeamNames window(TeamNames::fromText(u"A"_s));
+            frmTeamNames window(TeamNames::fromText(u"A"_s), 1);
             window.show();
             window.setResult(QDialog::Accepted);
             if (escape)

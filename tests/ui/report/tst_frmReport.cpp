@@ -17,6 +17,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include <cstdlib>
 #include <memory>
 
 using namespace rotamond;
@@ -62,6 +63,8 @@ private slots:
     void showsTheScheduleOnScreen();
     void heatMapColours();
     void heatMapAveragesBigLeagues();
+    void heatMapLabels();
+    void heatMapLabelsThinOut();
     void sortsAndCloses();
 
 private:
@@ -196,6 +199,151 @@ void tst_frmReport::heatMapAveragesBigLeagues()
     QCOMPARE(bigWindow.lblBlock->text(),
              QStringLiteral("Each point averages up to 3 teams by 2 slots; the tooltip shows "
                             "each team."));
+}
+
+namespace {
+
+// Labels stay inside the view and clear of each other, in order down or across.
+void checkApart(const QList<HeatMap::Label> &labels, const QWidget &view, bool across)
+{
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+        QVERIFY(view.rect().contains(labels[i].rect));
+        if (i > 0) {
+            const QRect &before = labels[i - 1].rect, &rect = labels[i].rect;
+            QVERIFY(labels[i].index > labels[i - 1].index);
+            QVERIFY(across ? rect.left() > before.right() : rect.top() > before.bottom());
+        }
+    }
+}
+
+} // namespace
+
+// A small named league with a time row: every row has its team's name (the unnamed
+// team its number), every column its start time, and the row under the pointer is
+// named beside it.
+void tst_frmReport::heatMapLabels()
+{
+    TeamNames names({QStringLiteral("Lions"), QStringLiteral("Tigers"), QString(),
+                     QStringLiteral("<b>Owls</b>"), QStringLiteral("Bears"),
+                     QStringLiteral("Saint-Rémy Athletic Club of the Northern Valley")});
+    testing::LeagueRoundRows rows(6, {}, 5, names, true);
+    HeatMapView view(reportOf(std::move(rows)));
+    view.resize(560, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+    const QList<HeatMap::Label> teams = view.teamLabels();
+    QCOMPARE(teams.size(), 6);
+    checkApart(teams, view, false);
+    const QRect map = view.mapArea();
+    for (const HeatMap::Label &label : teams) {
+        // Beside its own row: the row's middle lies within the label.
+        const int middle = map.top() + int((2 * label.index - 1) * map.height() / 12);
+        QVERIFY(label.rect.top() <= middle && middle <= label.rect.bottom());
+        QVERIFY(label.rect.right() < map.left());
+    }
+    QCOMPARE(teams[0].text, QStringLiteral("Lions"));
+    QCOMPARE(teams[2].text, QStringLiteral("3"));
+    QCOMPARE(teams[3].text, QStringLiteral("<b>Owls</b>"));
+    // A name too long for a third of the view is cut short.
+    QVERIFY(teams[5].text.endsWith(QChar(0x2026)));
+    QVERIFY(teams[5].rect.width() <= view.width() / 3);
+
+    const QList<HeatMap::Label> columns = view.slotLabels();
+    checkApart(columns, view, true);
+    QCOMPARE(columns.size(), 3);
+    for (qsizetype s = 0; s < columns.size(); ++s) {
+        QCOMPARE(columns[s].index, s);
+        QCOMPARE(columns[s].text, QStringLiteral("7:0%1 PM").arg(s));
+        QVERIFY(columns[s].rect.bottom() < map.top());
+    }
+
+    // Columns a little narrower than the times: a smaller type keeps them across.
+    const int timeWidth = QFontMetrics(view.font()).horizontalAdvance(QStringLiteral("7:00 PM"));
+    HeatMapView narrow(view.report());
+    narrow.resize(timeWidth * 9 / 2, 300); // a third for the names, a column each
+    QVERIFY(!narrow.slotLabelsUpright());
+    QVERIFY(narrow.slotFont().pointSizeF() < narrow.font().pointSizeF());
+    QCOMPARE(narrow.slotLabels().size(), 3);
+    checkApart(narrow.slotLabels(), narrow, true);
+
+    // Pointing at team 2's row in the left half names it at the right.
+    QCOMPARE(view.hoveredTeam(), 0);
+    const QPoint onTigers(map.left() + 5, map.top() + map.height() * 3 / 12);
+    QTest::mouseMove(&view, onTigers);
+    QTRY_COMPARE(view.hoveredTeam(), 2);
+    const HeatMap::Label hover = view.hoverLabel();
+    QCOMPARE(hover.text, QStringLiteral("2 Tigers"));
+    QCOMPARE(hover.rect.right(), view.width() - 1);
+    QVERIFY(!hover.rect.contains(onTigers));
+    QVERIFY(view.tipAt(onTigers).startsWith(QStringLiteral("Team 2 (Tigers), slot 1 (7:00 PM): ")));
+    QTest::mouseMove(&view, QPoint(map.right() - 2, map.top() + map.height() * 5 / 12));
+    QTRY_COMPARE(view.hoveredTeam(), 3);
+    QCOMPARE(view.hoverLabel().text, QStringLiteral("Team 3"));
+    QCOMPARE(view.hoverLabel().rect.left(), 0);
+}
+
+// Rows too short for names: a smaller type while a line still fits each, then labels
+// every so many teams by number, which a thousand teams keep readable; the slots are
+// numbered without a time row.
+void tst_frmReport::heatMapLabelsThinOut()
+{
+    QStringList many;
+    for (int team = 1; team <= 40; ++team)
+        many.append(QStringLiteral("Team name %1").arg(team));
+    testing::LeagueRoundRows forty(40, {}, 3, TeamNames(many));
+    HeatMapView named(reportOf(std::move(forty)));
+    named.resize(400, 40 * QFontMetrics(named.font()).height());
+    const QList<HeatMap::Label> small = named.teamLabels();
+    QCOMPARE(small.size(), 40);
+    QVERIFY(named.teamFont().pointSizeF() < named.font().pointSizeF());
+    QCOMPARE(small[39].text, QStringLiteral("Team name 40"));
+    checkApart(small, named, false);
+    // Twenty slot numbers too wide for their columns side by side stand upright, each
+    // over its column.
+    QVERIFY(named.slotLabelsUpright());
+    const QList<HeatMap::Label> upright = named.slotLabels();
+    QCOMPARE(upright.size(), 20);
+    checkApart(upright, named, true);
+    const double column = named.mapArea().width() / 20.0;
+    for (const HeatMap::Label &label : upright) {
+        const double middle = named.mapArea().left() + (double(label.index) + 0.5) * column;
+        QVERIFY(label.rect.left() <= middle && middle <= label.rect.right() + 1);
+        QVERIFY(label.rect.height()
+                >= QFontMetrics(named.slotFont()).horizontalAdvance(label.text));
+    }
+
+    testing::LeagueRoundRows thousand(1000, {}, 3);
+    HeatMapView big(reportOf(std::move(thousand)));
+    big.resize(420, 600);
+    big.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&big));
+    const QList<HeatMap::Label> teams = big.teamLabels();
+    checkApart(teams, big, false);
+    QVERIFY(teams.size() >= 10 && teams.size() < 100);
+    QCOMPARE(teams.first().text, QStringLiteral("1"));
+    QCOMPARE(teams.last().text, QStringLiteral("1000"));
+    const QRect map = big.mapArea();
+    for (const HeatMap::Label &label : teams) {
+        QCOMPARE(label.text, QString::number(label.index));
+        const int middle = map.top() + int((2 * label.index - 1) * map.height() / 2000);
+        QVERIFY(std::abs(label.rect.center().y() - middle) <= label.rect.height());
+    }
+
+    const QList<HeatMap::Label> columns = big.slotLabels();
+    checkApart(columns, big, true);
+    QCOMPARE(columns.first().text, QStringLiteral("1"));
+    QCOMPARE(columns.last().text, QStringLiteral("500"));
+    for (const HeatMap::Label &label : columns)
+        QCOMPARE(label.text, QString::number(label.index + 1));
+
+    // A row under a pixel high: the pointer still names its team.
+    const QPoint point(map.left() + map.width() * 3 / 4, map.top() + map.height() / 3);
+    const qint64 expected = 1 + qint64(point.y() - map.top()) * 1000 / map.height();
+    QTest::mouseMove(&big, point);
+    QTRY_COMPARE(big.hoveredTeam(), expected);
+    QCOMPARE(big.hoverLabel().text, QStringLiteral("Team %1").arg(expected));
+    QVERIFY(big.tipAt(point).startsWith(QStringLiteral("Team %1, slot ").arg(expected)));
 }
 
 // The model passes Qt's checks; sorting by a column and back by team; Escape and the

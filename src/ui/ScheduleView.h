@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QTableView>
+
+namespace rotamond {
+
+class ScheduleHeader;
+
+// The schedule grid's view. Its first row and first column can be frozen, as a
+// spreadsheet freezes panes: the time row stays at the top while the view scrolls
+// down, and the Date column at the left while it scrolls sideways. The frozen cells
+// are painted over the ones that scroll beneath them, by the same delegate from the
+// same options, so a view at its first row and column looks just the same frozen or
+// not; clicks, tooltips and keyboard moves treat them as where they are shown.
+class ScheduleView : public QTableView
+{
+    Q_OBJECT
+
+public:
+    explicit ScheduleView(QWidget *parent = nullptr);
+
+    void setFrozen(bool firstRow, bool firstColumn);
+    bool frozenRow() const { return m_frozenRow; }
+    bool frozenColumn() const { return m_frozenColumn; }
+
+    // Rows are 22 pixels high, with one line of text. With two lines a game shows its
+    // home team above its away team (ScheduleCellDelegate), in rows that hold both.
+    static constexpr int kRowHeight = 22;
+    int gameLines() const;
+    void setGameLines(int lines);
+
+    // Where the frozen panes stand in the viewport; empty when not frozen.
+    QRect frozenRowRect() const;
+    QRect frozenColumnRect() const;
+
+    QModelIndex indexAt(const QPoint &point) const override;
+    QRect visualRect(const QModelIndex &index) const override;
+    // Scrolls as a table does, then on until the cell is clear of the frozen panes.
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void selectionChanged(const QItemSelection &selected,
+                          const QItemSelection &deselected) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+
+private:
+    bool hasRows() const;
+    // Paints the cell at `index` into `rect` of the viewport as the table paints its
+    // cells.
+    void paintCell(QPainter &painter, const QStyleOptionViewItem &base, const QModelIndex &index,
+                   const QRect &rect) const;
+    void updateFrozen();
+
+    ScheduleHeader *m_header = nullptr;
+    bool m_frozenRow = false;
+    bool m_frozenColumn = false;
+};
+
+} // namespace rotamond
