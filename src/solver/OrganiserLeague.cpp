@@ -33,28 +33,28 @@ std::vector<int> everyOne(int count)
 // Who plays where in a schedule: opponent per team and slot (-1 resting), and home.
 struct Table
 {
-    int slots = 0;
+    int width = 0; // slots per team row
     std::vector<int> opponent;
     std::vector<unsigned char> home;
 
     Table(int teams, int slotCount, const Schedule &schedule)
-        : slots(slotCount)
+        : width(slotCount)
         , opponent(size_t(teams) * size_t(slotCount), -1)
         , home(opponent.size(), 0)
     {
         for (const Game &g : schedule) {
-            opponent[size_t(g.home * slots + g.slot)] = g.away;
-            opponent[size_t(g.away * slots + g.slot)] = g.home;
-            home[size_t(g.home * slots + g.slot)] = 1;
+            opponent[size_t(g.home * width + g.slot)] = g.away;
+            opponent[size_t(g.away * width + g.slot)] = g.home;
+            home[size_t(g.home * width + g.slot)] = 1;
         }
     }
-    bool plays(int t, int s) const { return opponent[size_t(t * slots + s)] >= 0; }
-    bool atHome(int t, int s) const { return home[size_t(t * slots + s)] != 0; }
+    bool plays(int t, int s) const { return opponent[size_t(t * width + s)] >= 0; }
+    bool atHome(int t, int s) const { return home[size_t(t * width + s)] != 0; }
     int breaks(int t) const
     {
         int count = 0;
         int previous = -1;
-        for (int s = 0; s < slots; ++s) {
+        for (int s = 0; s < width; ++s) {
             if (!plays(t, s))
                 continue;
             const int venue = atHome(t, s);
