@@ -258,8 +258,24 @@ bool Run::findFeasible(SolverResult &result)
         return made;
     };
     std::vector<qint64> made(size_t(annealers), 0);
-    while (true) {
+    for (int slice = 0;; ++slice) {
         sliceOver = false;
+        // Every other slice the SAT solver starts its decisions from the annealing's
+        // least infeasible schedule: the few constraints it breaks are where the SAT
+        // solver's search is needed. The slices between leave it its own phases, so
+        // that a poor guide cannot hold it back.
+        if (!satDone && slice > 0) {
+            const Annealer *guide = nullptr;
+            for (const auto &search : searches) {
+                if (!search->leastHardSchedule().empty()
+                    && (!guide || search->leastHard() < guide->leastHard()))
+                    guide = search.get();
+            }
+            if (guide && slice % 2 == 1)
+                m_encoding->setPhases(guide->leastHardSchedule());
+            else if (guide)
+                m_encoding->clearPhases();
+        }
         if (m_threads == 1) {
             inParallel(
                 1,
@@ -386,28 +402,35 @@ void Run::optimise()
             searches[size_t(k)]->beginAnneal(stage, startTemperature, endTemperature);
         }
         bool complete = true;
+        qint64 left = stage;
+        std::vector<qint64> made(size_t(chains), 0);
         while (!searches.front()->annealDone()) {
+            const qint64 slice = std::min(kSliceMoves, left);
             inParallel(
                 chains,
-                [&](int k) { searches[size_t(k)]->advance(kSliceMoves, &m_stop, m_deadlineNs); },
+                [&](int k) {
+                    made[size_t(k)] = searches[size_t(k)]->advance(kSliceMoves, &m_stop,
+                                                                   m_deadlineNs);
+                },
                 [this] { watch(); });
-            m_movesPerThread += kSliceMoves;
-            m_movesAll += kSliceMoves * chains;
-            if (!report() || timeUp()) {
-                complete = std::all_of(searches.begin(), searches.end(),
-                                       [](const auto &s) { return s->annealDone(); });
+            left -= slice;
+            m_movesPerThread += slice;
+            m_movesAll += slice * chains;
+            // The bests of a whole slice count; a slice cut short by the clock counts for
+            // nothing, so that the answer is that of the last whole slice whatever the
+            // machine's speed.
+            complete = std::all_of(made.begin(), made.end(),
+                                   [slice](qint64 m) { return m == slice; });
+            if (!complete)
                 break;
+            for (const auto &search : searches) {
+                if (search->hasBest() && search->bestSoft() < m_bestScore.objective)
+                    noteBest(search->best());
             }
+            if (!report() || timeUp())
+                break;
         }
-        // A stage cut short by the clock counts for nothing, so that the answer is that
-        // of the last whole stage whatever the machine's speed.
-        if (!complete)
-            break;
-        for (const auto &search : searches) {
-            if (search->hasBest() && search->bestSoft() < m_bestScore.objective)
-                noteBest(search->best());
-        }
-        if (stopAsked() || timeUp())
+        if (!complete || stopAsked() || timeUp())
             break;
         stage = qint64(double(stage) * kStageGrowth);
     }

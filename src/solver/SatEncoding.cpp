@@ -666,4 +666,14 @@ void SatEncoding::setPhases(const Schedule &schedule)
     }
 }
 
+void SatEncoding::clearPhases()
+{
+    for (int i = 0; i < m_teams; ++i) {
+        for (int j = 0; j < m_teams; ++j) {
+            for (int s = 0; i != j && s < m_slots; ++s)
+                m_solver.unphase(x(i, j, s));
+        }
+    }
+}
+
 } // namespace rotamond

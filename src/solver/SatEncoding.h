@@ -58,6 +58,8 @@ public:
     bool refine(const Schedule &schedule);
     // Makes the solver try `schedule` first.
     void setPhases(const Schedule &schedule);
+    // Lets the solver choose its own phases again.
+    void clearPhases();
 
 private:
     struct Count
