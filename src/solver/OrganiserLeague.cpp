@@ -70,6 +70,43 @@ int pick(Random &random, int count)
     return int(random.InRange(0, count - 1));
 }
 
+// The constraints grouped by class, capacity first, in the order of the file's blocks,
+// each class keeping its own order: a file written from them then holds one block per
+// class, which every reader of the format takes whole. `indexes` are moved along.
+void groupByClass(Requirements &r, std::vector<int> *indexes = nullptr)
+{
+    const auto rank = [](ConstraintType type) {
+        switch (type) {
+        case ConstraintType::CA1:
+        case ConstraintType::CA2:
+        case ConstraintType::CA3:
+        case ConstraintType::CA4: return 0;
+        case ConstraintType::GA1: return 1;
+        case ConstraintType::BR1:
+        case ConstraintType::BR2: return 2;
+        case ConstraintType::FA2: return 3;
+        case ConstraintType::SE1:
+        case ConstraintType::SE2: return 4;
+        }
+        return 5;
+    };
+    std::vector<int> order = everyOne(int(r.constraints.size()));
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return rank(r.constraints[size_t(a)].type) < rank(r.constraints[size_t(b)].type);
+    });
+    std::vector<Constraint> sorted;
+    std::vector<int> placeOf(order.size());
+    for (size_t k = 0; k < order.size(); ++k) {
+        sorted.push_back(r.constraints[size_t(order[k])]);
+        placeOf[size_t(order[k])] = int(k);
+    }
+    r.constraints = std::move(sorted);
+    if (indexes) {
+        for (int &index : *indexes)
+            index = placeOf[size_t(index)];
+    }
+}
+
 void number(Requirements &r)
 {
     for (size_t i = 0; i < r.constraints.size(); ++i)
@@ -188,12 +225,13 @@ OrganiserLeague organiserLeague(int teams, bool compact, std::uint64_t seed)
         r.constraints.push_back(c);
     }
 
-    // No team more breaks than the most any team has in the hidden schedule.
+    // No team more than two breaks beyond the most any team has in the hidden schedule:
+    // a cap an organiser would set, not the fewest breaks a schedule can have.
     int most = 0;
     for (int t = 0; t < n; ++t)
         most = std::max(most, table.breaks(t));
     Constraint breaks = constraint(ConstraintType::BR1);
-    breaks.max = most;
+    breaks.max = most + 2;
     breaks.teamIds = everyOne(n);
     breaks.slotIds = everyOne(slotCount);
     r.constraints.push_back(breaks);
@@ -236,6 +274,7 @@ OrganiserLeague organiserLeague(int teams, bool compact, std::uint64_t seed)
         c.teamIds2 = everyOne(n);
         r.constraints.push_back(c);
     }
+    groupByClass(r);
     number(r);
     return league;
 }
@@ -356,6 +395,7 @@ ConflictCase organiserConflict(int teams, int kind, std::uint64_t seed)
         }
         }
     }
+    groupByClass(r, &result.conflicting);
     std::sort(result.conflicting.begin(), result.conflicting.end());
     number(r);
     return result;

@@ -15,7 +15,7 @@ namespace rotamond {
 //   - each team's ground is taken on 3 weeks (no home game then),
 //   - 4 pairs of teams share a ground (never both at home in the same week),
 //   - 10 games are fixed to a week,
-//   - no team has more breaks than a cap,
+//   - no team has more breaks than a cap (two above the hidden schedule's most),
 //   - in a relaxed league, some teams cannot play on some weeks,
 // and a few soft wishes (the two meetings of a pair far apart, no three home or three
 // away games in a row). Every requirement is read off a schedule drawn first and kept
