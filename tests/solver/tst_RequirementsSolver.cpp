@@ -62,6 +62,18 @@ std::optional<Score> judge(const QTemporaryDir &dir, const Requirements &require
     return Score{match.captured(1).toLongLong(), match.captured(2).toLongLong()};
 }
 
+// No limit but the first schedule meeting every hard constraint: what is checked is that
+// one exists, however long the search takes (the test's own timeout bounds it).
+SolverOptions untilFeasible()
+{
+    SolverOptions options;
+    options.timeLimitMs = 0;
+    options.progress = [](const SolverStatus &status) {
+        return !(status.hasSchedule && status.best.feasible());
+    };
+    return options;
+}
+
 // The hard constraints other than `keep` turned soft: the same numbering, only `keep`
 // binding.
 Requirements onlyHard(Requirements requirements, const std::vector<int> &keep)
@@ -210,7 +222,7 @@ private slots:
             std::vector<int> rest = result.conflict;
             rest.erase(std::find(rest.begin(), rest.end(), dropped));
             const SolverResult without = RequirementsSolver::solve(
-                onlyHard(planted.requirements, rest), budget(50'000));
+                onlyHard(planted.requirements, rest), untilFeasible());
             QVERIFY2(without.outcome == SolverResult::Outcome::Feasible,
                      qPrintable(QStringLiteral("without constraint %1").arg(dropped + 1)));
         }
