@@ -20,7 +20,7 @@ _rotamond_cli()
 
     case $prev in
         --format)
-            mapfile -t COMPREPLY < <(compgen -W "csv csv-spreadsheet html ics team-csv team-html" -- "$cur")
+            mapfile -t COMPREPLY < <(compgen -W "csv csv-spreadsheet html ics robinx team-csv team-html" -- "$cur")
             return
             ;;
         --output | --names | --league | --requirements | --score)
@@ -29,7 +29,7 @@ _rotamond_cli()
             return
             ;;
         --teams | --weeks | --seed | --start | --off | --first-time | --interval | --locale \
-            | --team | --game-length)
+            | --team | --game-length | --time-limit | --iterations)
             # A number, a date, a time, a team or a locale name to type: nothing to offer.
             return
             ;;
@@ -38,7 +38,8 @@ _rotamond_cli()
     local options=(--teams --weeks --shuffle-columns --shuffle-rows --shuffle-repeats
                    --home-away --balance-slots --names --league --seed --start --off
                    --first-time --interval --format --team --game-length --output --locale
-                   --report --requirements --score --quiet --help --version)
+                   --report --requirements --time-limit --iterations --score --quiet --help
+                   --version)
     # Offer an option once, except --off, which may be given again.
     local word offered=() i
     for word in "${options[@]}"; do

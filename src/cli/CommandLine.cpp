@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include "cli/SolvedRows.h"
 #include "cli/TerminalProgress.h"
 #include "generator/GridRows.h"
 #include "generator/ProgressRows.h"
@@ -21,6 +22,7 @@
 #include "report/ReportCsv.h"
 #include "requirements/RobinxFile.h"
 #include "requirements/ScheduleEvaluator.h"
+#include "solver/RequirementsSolver.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -49,10 +51,12 @@ const char kUsage[] =
     "       rotamond-cli --league FILE [--format FORMAT] [--team N|NAME]\n"
     "                    [--game-length MINUTES] [--output FILE] [--locale NAME]\n"
     "                    [--report] [--quiet]\n"
+    "       rotamond-cli --requirements FILE [--time-limit SECONDS] [--seed N]\n"
+    "                    [--iterations N] [--format FORMAT] [--output FILE] [--quiet]\n"
     "       rotamond-cli --requirements FILE --score SOLUTION [--output FILE]\n"
     "Builds a round-robin league schedule and writes it as CSV, HTML or iCalendar, or\n"
-    "each team's games as team sheets; or measures a schedule against a league's\n"
-    "requirements.\n"
+    "each team's games as team sheets; or schedules a league's requirements, or\n"
+    "measures a schedule against them.\n"
     "\n"
     "  --teams N            number of teams (an odd count gets byes against team 0)\n"
     "  --weeks W            number of weeks (default %1)\n"
@@ -71,13 +75,15 @@ const char kUsage[] =
     "                       --interval, so only --format, --output, --locale and\n"
     "                       --report combine with it\n"
     "  --seed S             seed of the shuffles: the same seed and options give the\n"
-    "                       same schedule\n"
+    "                       same schedule (with --requirements: of the search,\n"
+    "                       default 1)\n"
     "  --start YYYY-MM-DD   date of the first week; adds a Date column\n"
     "  --off YYYY-MM-DD     a date that the weekly dates skip (with --start;\n"
     "                       repeatable)\n"
     "  --first-time HH:MM   start time of the first game slot (default: now)\n"
     "  --interval MINUTES   minutes between game slots; adds a row of slot times\n"
-    "  --format FORMAT      csv (default), csv-spreadsheet, html; ics for an\n"
+    "  --format FORMAT      csv (default), csv-spreadsheet, html; robinx for a RobinX\n"
+    "                       solution (with --requirements); ics for an\n"
     "                       iCalendar file, one event per game (needs --start);\n"
     "                       team-csv or team-html for team sheets (each team's\n"
     "                       weeks: date, time, slot, opponent, home or away, byes)\n"
@@ -94,14 +100,25 @@ const char kUsage[] =
     "                       breaks and games per slot of each team) as CSV instead\n"
     "                       of the schedule\n"
     "  --requirements FILE  a league's requirements: a RobinX instance (XML) with its\n"
-    "                       teams, slots and constraints\n"
+    "                       teams, slots and constraints; without --score, writes a\n"
+    "                       schedule that meets every hard constraint and as few\n"
+    "                       soft ones as the time allows (a slot is a week, a\n"
+    "                       resting team has a bye; the file names the teams). Exit\n"
+    "                       3: none found in time (the best found is written); 4:\n"
+    "                       the hard constraints conflict (the conflicting ones are\n"
+    "                       named, nothing is written)\n"
+    "  --time-limit SECONDS with --requirements: how long to search (default 60)\n"
+    "  --iterations N       with --requirements: search for N local-search moves\n"
+    "                       instead of a time (the answer then depends on the seed\n"
+    "                       alone, on any machine)\n"
     "  --score SOLUTION     with --requirements: measure a schedule of them (a RobinX\n"
     "                       solution); the first line is \"infeasibility=N\n"
     "                       objective=M\" (the weighted deviation of the hard and of\n"
     "                       the soft constraints), then a line for each constraint\n"
     "                       the schedule does not meet\n"
     "  --quiet              no progress line on standard error (shown only on a\n"
-    "                       terminal, while a long output is written)\n"
+    "                       terminal, while a long output is written or the\n"
+    "                       requirements are scheduled)\n"
     "  --help               show this help\n"
     "  --version            show the version\n";
 
@@ -216,6 +233,7 @@ struct Options
     bool report = false;     // the fairness report instead of the schedule
     bool teamSheets = false; // each team's games, as CSV or HTML (format)
     bool calendar = false;   // --format ics
+    bool robinx = false;     // --format robinx (a schedule of requirements)
     qint64 team = 0;         // --team: one team's games; 0 = every team's
     qint64 gameMinutes = 0;  // --game-length; 0 = the default
 };
@@ -288,13 +306,15 @@ std::optional<CliError> readOutputOptions(const QCommandLineParser &parser, Opti
             options.format = ExportFormat::Html;
         else if (format == u"ics")
             options.calendar = true;
+        else if (format == u"robinx")
+            options.robinx = true;
         else if (format == u"team-csv" || format == u"team-html") {
             options.teamSheets = true;
             options.format = format == u"team-csv" ? ExportFormat::Csv : ExportFormat::Html;
         } else
             return usageError(QStringLiteral("unknown format '%1' (expected csv, "
-                                             "csv-spreadsheet, html, ics, team-csv or "
-                                             "team-html)")
+                                             "csv-spreadsheet, html, ics, team-csv, "
+                                             "team-html or robinx)")
                                   .arg(format));
     }
 
@@ -611,6 +631,8 @@ void addOptions(QCommandLineParser &parser)
     flag("report");
     valued("requirements", "FILE");
     valued("score", "SOLUTION");
+    valued("time-limit", "SECONDS");
+    valued("iterations", "N");
     flag("quiet");
     flag("help");
     flag("version");
@@ -724,10 +746,6 @@ std::optional<CliError> scoreRequirements(const QCommandLineParser &parser, QIOD
     if (!parser.isSet(QStringLiteral("requirements")))
         return usageError(QStringLiteral("--score needs --requirements FILE: the requirements "
                                          "to measure the schedule against"));
-    if (!parser.isSet(QStringLiteral("score")))
-        return usageError(QStringLiteral("--requirements needs --score SOLUTION: this version "
-                                         "measures schedules of requirements, it does not "
-                                         "make them"));
     for (const QString &name : parser.optionNames()) {
         if (name != u"requirements" && name != u"score" && name != u"output" && name != u"quiet") {
             return usageError(QStringLiteral("--%1 cannot be combined with --score: the schedule "
@@ -784,6 +802,208 @@ std::optional<CliError> scoreRequirements(const QCommandLineParser &parser, QIOD
     return std::nullopt;
 }
 
+// The options that shape a schedule of their own: with --requirements the file does.
+const char *const kRequirementsRefuse[] = {
+    "teams",     "weeks",         "shuffle-columns", "shuffle-rows", "shuffle-repeats",
+    "home-away", "balance-slots", "names",           "league",       "report"};
+
+// "constraint 3 (CA1: Lions play no home game in Week 5)", and so on.
+QString conflictText(const Requirements &requirements, const SolverResult &result)
+{
+    QStringList parts;
+    for (const int index : result.conflict) {
+        const Constraint &constraint = requirements.constraints[size_t(index)];
+        parts << QStringLiteral("constraint %1 (%2: %3)")
+                     .arg(constraint.number)
+                     .arg(constraintTypeName(constraint.type),
+                          describeConstraint(requirements, index));
+    }
+    QString text = parts.isEmpty()
+                       ? QStringLiteral("the league's own shape (its teams, slots and round "
+                                        "robins)")
+                       : parts.join(QStringLiteral("; "));
+    if (!result.conflictMinimal)
+        text += QStringLiteral(" (the time ran out before each of them was shown to be needed)");
+    return text;
+}
+
+// The solver's line on the terminal: the time or moves left and the best figures.
+QByteArray solverStatusText(const SolverStatus &status)
+{
+    QByteArray text = "scheduling: ";
+    if (status.timeLimitMs > 0) {
+        const qint64 left = std::max<qint64>(0, status.timeLimitMs - status.elapsedMs);
+        text += QByteArray::number((left + 999) / 1000) + " s left";
+    } else if (status.iterations > 0) {
+        text += QByteArray::number(
+                    std::min<qint64>(100, status.iterationsDone * 100 / status.iterations))
+                + "% of the moves done";
+    } else {
+        text += QByteArray::number(status.elapsedMs / 1000) + " s";
+    }
+    if (!status.hasSchedule)
+        return text + ", no schedule yet";
+    return text + ", best infeasibility " + QByteArray::number(status.best.infeasibility)
+           + ", objective " + QByteArray::number(status.best.objective);
+}
+
+// Bytes to `out`, or to --output's file once they are complete.
+std::optional<CliError> writeBytes(const QByteArray &bytes, const Options &options, QIODevice &out,
+                                   const QString &what)
+{
+    if (!options.toFile) {
+        if (out.write(bytes) != bytes.size()) {
+            return CliError{kExitWriteFailed,
+                            QStringLiteral("cannot write the %1: %2").arg(what, out.errorString())};
+        }
+        return std::nullopt;
+    }
+    const auto write = [&bytes](QIODevice &device, QString *writeError) {
+        if (device.write(bytes) == bytes.size())
+            return true;
+        if (writeError)
+            *writeError = device.errorString();
+        return false;
+    };
+    QString reason;
+    if (FileSave::save(options.outputPath, write, &reason) != FileSave::Result::Saved) {
+        return CliError{kExitWriteFailed,
+                        QStringLiteral("cannot write '%1': %2").arg(options.outputPath, reason)};
+    }
+    return std::nullopt;
+}
+
+// --requirements FILE: a schedule of the league's requirements.
+std::optional<CliError> solveRequirements(const QCommandLineParser &parser, QIODevice &out,
+                                          TerminalProgress *progress)
+{
+    for (const char *name : kRequirementsRefuse) {
+        if (parser.isSet(QString::fromLatin1(name))) {
+            return usageError(QStringLiteral("--%1 cannot be combined with --requirements: the "
+                                             "requirements make the schedule (its teams, weeks "
+                                             "and names come from the file)")
+                                  .arg(QString::fromLatin1(name)));
+        }
+    }
+    SolverOptions solver;
+    solver.timeLimitMs = 60'000;
+    if (parser.isSet(QStringLiteral("iterations"))) {
+        quint64 iterations = 0;
+        if (auto error = checkNumber(QStringLiteral("iterations"),
+                                     parser.value(QStringLiteral("iterations")), &iterations))
+            return error;
+        if (iterations == 0 || iterations > quint64(1) << 50)
+            return usageError(QStringLiteral("--iterations must be 1 or more"));
+        solver.iterations = qint64(iterations);
+        solver.timeLimitMs = 0; // the moves limit the run, unless a time is given too
+    }
+    if (parser.isSet(QStringLiteral("time-limit"))) {
+        quint64 seconds = 0;
+        if (auto error = checkNumber(QStringLiteral("time-limit"),
+                                     parser.value(QStringLiteral("time-limit")), &seconds))
+            return error;
+        if (seconds == 0 || seconds > 10'000'000)
+            return usageError(QStringLiteral("--time-limit must be 1 to 10000000 seconds"));
+        solver.timeLimitMs = qint64(seconds) * 1000;
+    }
+    if (parser.isSet(QStringLiteral("seed"))) {
+        quint64 seed = 0;
+        if (auto error = checkNumber(QStringLiteral("seed"), parser.value(QStringLiteral("seed")),
+                                     &seed))
+            return error;
+        solver.seed = seed;
+    }
+    if (parser.isSet(QStringLiteral("off")) && !parser.isSet(QStringLiteral("start")))
+        return usageError(QStringLiteral("--off needs --start: an off date needs a start date"));
+
+    Options options;
+    QLocale locale;
+    if (auto error = readOutputOptions(parser, options, locale))
+        return error;
+    if (options.calendar && !parser.isSet(QStringLiteral("start")))
+        return usageError(QStringLiteral("--format ics needs --start: a calendar needs the "
+                                         "date of the first week"));
+    const QString path = parser.value(QStringLiteral("requirements"));
+    if (path.isEmpty())
+        return usageError(QStringLiteral("--requirements needs a file name"));
+    Requirements requirements;
+    RobinxFile::Error readError;
+    if (!RobinxFile::readInstanceFile(path, requirements, &readError)) {
+        return usageError(
+            QStringLiteral("cannot use the requirements '%1': %2").arg(path, readError.message));
+    }
+
+    // The grid's dates, times and names, as for any schedule.
+    ScheduleRequest request;
+    request.txtNumTeams = QString::number(requirements.teamCount());
+    request.txtNumWeeks = QString::number(requirements.slotCount());
+    QStringList names;
+    for (const QString &name : requirements.teamNames)
+        names << name;
+    request.names = TeamNames(names);
+    if (parser.isSet(QStringLiteral("interval"))) {
+        request.txtInterval = parser.value(QStringLiteral("interval"));
+        if (auto error = checkNumber(QStringLiteral("interval"), request.txtInterval))
+            return error;
+    }
+    if (auto error = readTeam(parser, request.names, requirements.teamCount(), options))
+        return error;
+    const DefaultLocaleScope localeScope(locale);
+    if (auto error = readCalendar(parser, request))
+        return error;
+    const RequestCheck check = ScheduleGenerator::checkRequest(request);
+    if (!check.plan && !options.robinx) {
+        return usageError(check.outcome.message.isEmpty()
+                              ? QStringLiteral("the requirements '%1' cannot be written as a "
+                                               "schedule")
+                                    .arg(path)
+                              : check.outcome.message);
+    }
+
+    const bool watched = progress && !parser.isSet(QStringLiteral("quiet"))
+                         && (options.toFile || !progress->standardOutputIsTerminal);
+    if (watched) {
+        solver.progress = [progress](const SolverStatus &status) {
+            progress->status(solverStatusText(status));
+            return true;
+        };
+    }
+    const SolverResult result = RequirementsSolver::solve(requirements, solver);
+    if (progress)
+        progress->finish();
+    switch (result.outcome) {
+    case SolverResult::Outcome::Impossible:
+        return usageError(
+            QStringLiteral("cannot schedule the requirements '%1': %2").arg(path, result.problem));
+    case SolverResult::Outcome::Conflict:
+        return CliError{kExitConflict,
+                        QStringLiteral("no schedule can meet these requirements together: ")
+                            + conflictText(requirements, result)};
+    case SolverResult::Outcome::Feasible:
+    case SolverResult::Outcome::NotFound: break;
+    }
+
+    std::optional<CliError> written;
+    if (options.robinx) {
+        written = writeBytes(RobinxFile::writeSolution(requirements, result.schedule, result.score),
+                             options, out, QStringLiteral("schedule"));
+    } else {
+        SolvedRows rows(*check.plan, requirements, result.schedule);
+        written = writeWatched(parser, rows, options, out, progress);
+    }
+    if (written)
+        return written;
+    if (result.outcome == SolverResult::Outcome::NotFound) {
+        return CliError{kExitNotFound,
+                        QStringLiteral("no schedule meeting every hard constraint was found in "
+                                       "the time given; the schedule written has infeasibility "
+                                       "%1 (objective %2)")
+                            .arg(result.score.infeasibility)
+                            .arg(result.score.objective)};
+    }
+    return std::nullopt;
+}
+
 std::optional<CliError> run(const QStringList &arguments, QIODevice &out, QIODevice *in,
                             TerminalProgress *progress)
 {
@@ -808,8 +1028,21 @@ std::optional<CliError> run(const QStringList &arguments, QIODevice &out, QIODev
         return std::nullopt;
     }
 
-    if (parser.isSet(QStringLiteral("requirements")) || parser.isSet(QStringLiteral("score")))
+    if (parser.isSet(QStringLiteral("score")))
         return scoreRequirements(parser, out);
+    if (parser.isSet(QStringLiteral("requirements")))
+        return solveRequirements(parser, out, progress);
+    for (const char *name : {"time-limit", "iterations"}) {
+        if (parser.isSet(QString::fromLatin1(name))) {
+            return usageError(QStringLiteral("--%1 is for --requirements: it limits the search "
+                                             "for a schedule of a league's requirements")
+                                  .arg(QString::fromLatin1(name)));
+        }
+    }
+    if (parser.value(QStringLiteral("format")) == u"robinx") {
+        return usageError(QStringLiteral("--format robinx writes a schedule of a league's "
+                                         "requirements: it needs --requirements"));
+    }
     Options options;
     QLocale locale;
     if (parser.isSet(QStringLiteral("league")))

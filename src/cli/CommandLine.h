@@ -14,6 +14,9 @@ enum CliExit {
     kExitOk = 0,
     kExitWriteFailed = 1, // the schedule could not be written
     kExitUsage = 2,       // bad usage or a bad value; nothing was written
+    kExitNotFound = 3,    // --requirements: no schedule meeting every hard constraint was
+                          // found in the time given (the best found was written)
+    kExitConflict = 4,    // --requirements: the hard constraints were proven to conflict
 };
 
 // Runs rotamond-cli with `arguments` (without the program name): builds the schedule

@@ -29,15 +29,28 @@ bool TerminalProgress::step(qint64 done, qint64 total)
         finish();
         return true;
     }
+    if (!due())
+        return true;
+    const qint64 percent = total > 0 ? done * 100 / total : 0;
+    show(QByteArray(kWipe) + "rotamond-cli: " + QByteArray::number(percent) + "% ("
+         + QByteArray::number(done) + " of " + QByteArray::number(total) + " rows)");
+    return true;
+}
+
+void TerminalProgress::status(const QByteArray &text)
+{
+    if (due())
+        show(QByteArray(kWipe) + "rotamond-cli: " + text);
+}
+
+bool TerminalProgress::due()
+{
     const qint64 now = m_clock();
     if (m_start < 0)
         m_start = now;
     if (now - m_start < kFirstShown || (m_shown && now - m_lastShown < kInterval))
-        return true;
+        return false;
     m_lastShown = now;
-    const qint64 percent = total > 0 ? done * 100 / total : 0;
-    show(QByteArray(kWipe) + "rotamond-cli: " + QByteArray::number(percent) + "% ("
-         + QByteArray::number(done) + " of " + QByteArray::number(total) + " rows)");
     return true;
 }
 

@@ -33,10 +33,15 @@ public:
     bool standardOutputIsTerminal = false;
 
     bool step(qint64 done, qint64 total) override;
+    // A line of its own instead of the rows' percentage ("rotamond-cli: " and `text`,
+    // the requirements solver's time left and best figures), under the same timing.
+    void status(const QByteArray &text);
     // Wipes the line if one is shown.
     void finish();
 
 private:
+    // Whether a line is to be shown now (and it counts as shown then).
+    bool due();
     void show(const QByteArray &line);
 
     QIODevice &m_terminal;

@@ -16,6 +16,9 @@ struct ScheduleRow
 {
     // A week row: one game per game column, in column order. Null for a row of texts.
     const Pairing *games = nullptr;
+    // Some game columns of this week row are empty: their game reads {0, 0} (a relaxed
+    // schedule of requirements, whose weeks hold different numbers of games).
+    bool gaps = false;
     // A dated week row shows `day` (a day number) in column 0 through `dates`.
     bool dated = false;
     qint64 day = 0;

@@ -8,6 +8,8 @@
 #include "platform/Date.h"
 #include "report/FairnessReport.h"
 #include "report/ReportCsv.h"
+#include "requirements/RobinxFile.h"
+#include "requirements/ScheduleEvaluator.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -931,9 +933,6 @@ private slots:
         QTest::newRow("no requirements")
             << QStringLiteral("--score SOL") << solution(-1, "") << int(kExitUsage) << QByteArray()
             << QStringLiteral("--score needs --requirements");
-        QTest::newRow("no schedule")
-            << QStringLiteral("--requirements REQ") << solution(-1, "") << int(kExitUsage)
-            << QByteArray() << QStringLiteral("--requirements needs --score");
         QTest::newRow("with --teams") << QStringLiteral("--requirements REQ --score SOL --teams 4")
                                       << solution(-1, "") << int(kExitUsage) << QByteArray()
                                       << QStringLiteral("--teams cannot be combined with --score");
@@ -989,6 +988,119 @@ private slots:
                      qPrintable(run.err));
             QVERIFY2(run.err.contains(message), qPrintable(run.err));
         }
+    }
+
+    // --requirements: exit 0 with a schedule meeting every hard constraint (read back as
+    // a RobinX solution of the file), 4 with the conflicting constraints named, 2 for a
+    // constraint type this program does not know, named with its line.
+    void requirements_data()
+    {
+        QTest::addColumn<QByteArray>("extra"); // constraints added to the league
+        QTest::addColumn<QString>("arguments");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("met") << QByteArray() << QStringLiteral("--format robinx") << int(kExitOk)
+                             << QString();
+        QTest::newRow("grid") << QByteArray() << QStringLiteral("--format csv") << int(kExitOk)
+                              << QString();
+        QTest::newRow("conflict")
+            << QByteArray("<GA1 min=\"1\" max=\"1\" meetings=\"0,1;\" slots=\"0\" penalty=\"1\" "
+                          "type=\"HARD\"/>\n")
+            << QStringLiteral("--format robinx") << int(kExitConflict)
+            << QStringLiteral("rotamond-cli: no schedule can meet these requirements together: "
+                              "constraint 1 (CA1: ");
+        QTest::newRow("unknown type")
+            << QByteArray("<CA9 min=\"0\" max=\"1\" teams=\"0\" slots=\"0\" penalty=\"1\" "
+                          "type=\"HARD\"/>\n")
+            << QString() << int(kExitUsage) << QStringLiteral("line 4");
+        QTest::newRow("with --teams")
+            << QByteArray() << QStringLiteral("--teams 4") << int(kExitUsage)
+            << QStringLiteral("--teams cannot be combined with "
+                              "--requirements");
+    }
+
+    void requirements()
+    {
+        QFETCH(QByteArray, extra);
+        QFETCH(QString, arguments);
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("league.xml"));
+        // Lions' ground is taken in the first slot, and Bears play Tigers in the fourth.
+        writeFile(path,
+                  "<Instance><Structure><Format><numberRoundRobin>2</numberRoundRobin>"
+                  "<compactness>C</compactness></Format></Structure><Resources><Teams>"
+                  "<team id=\"0\" name=\"Lions\"/><team id=\"1\" name=\"Tigers\"/>"
+                  "<team id=\"2\" name=\"Bears\"/><team id=\"3\" name=\"Wolves\"/>"
+                  "</Teams><Slots><slot id=\"0\"/><slot id=\"1\"/><slot id=\"2\"/>"
+                  "<slot id=\"3\"/><slot id=\"4\"/><slot id=\"5\"/></Slots></Resources>\n"
+                  "<Constraints><CapacityConstraints>\n"
+                  "<CA1 min=\"0\" max=\"0\" mode=\"H\" teams=\"0\" slots=\"0\" penalty=\"1\" "
+                  "type=\"HARD\"/>\n"
+                      + extra
+                      + "<GA1 min=\"1\" max=\"1\" meetings=\"2,1;\" slots=\"3\" penalty=\"1\" "
+                        "type=\"HARD\"/>\n"
+                        "</CapacityConstraints></Constraints></Instance>\n");
+        const Run run = runWith(QStringList{QStringLiteral("--requirements"), path,
+                                            QStringLiteral("--iterations"), QStringLiteral("20000")}
+                                + arguments.split(u' ', Qt::SkipEmptyParts));
+        QCOMPARE(run.code, code);
+        if (code != kExitOk) {
+            QCOMPARE(run.out, QByteArray());
+            QVERIFY2(run.err.startsWith(u"rotamond-cli: ") && run.err.count(u'\n') == 1,
+                     qPrintable(run.err));
+            QVERIFY2(run.err.contains(message), qPrintable(run.err));
+            if (code == kExitConflict)
+                QVERIFY2(run.err.contains(u"; constraint 2 (GA1: "), qPrintable(run.err));
+            return;
+        }
+        QCOMPARE(run.err, QString());
+        Requirements requirements;
+        RobinxFile::Error error;
+        QVERIFY(RobinxFile::readInstanceFile(path, requirements, &error));
+        if (arguments.contains(u"csv")) {
+            // A slot is a week: six rows of two games, named by the file.
+            QCOMPARE(run.out.count('\n'), 6);
+            QVERIFY2(run.out.contains("Lions"), run.out.constData());
+            return;
+        }
+        Schedule schedule;
+        QVERIFY2(RobinxFile::readSolution(run.out, requirements, schedule, &error),
+                 qPrintable(error.message));
+        ScheduleEvaluator evaluator(requirements);
+        const Score score = evaluator.score(schedule);
+        QCOMPARE(score.infeasibility, 0);
+        QVERIFY(run.out.contains("<ObjectiveValue infeasibility=\"0\" objective=\"0\""));
+    }
+
+    // None found in the budget: exit 3, the least infeasible schedule still written, and
+    // its infeasibility said.
+    void requirementsNotFound()
+    {
+        const QString instance = QStringLiteral(ROTAMOND_ROBINX_DIR)
+                                 + QStringLiteral("/itc2021/instances/ITC2021_Early_1.xml");
+        if (!QFileInfo::exists(instance))
+            QSKIP("needs the ITC2021 instances (ROTAMOND_ROBINX_DIR)");
+        QTemporaryDir dir;
+        const QString output = dir.filePath(QStringLiteral("best.xml"));
+        const Run run = runWith({QStringLiteral("--requirements"), instance,
+                                 QStringLiteral("--iterations"), QStringLiteral("1"),
+                                 QStringLiteral("--format"), QStringLiteral("robinx"),
+                                 QStringLiteral("--output"), output});
+        if (run.code == kExitOk)
+            QSKIP("a schedule was found in one slice of moves");
+        QCOMPARE(run.code, int(kExitNotFound));
+        QVERIFY2(run.err.contains(u"the schedule written has infeasibility "), qPrintable(run.err));
+        Requirements requirements;
+        Schedule schedule;
+        RobinxFile::Error error;
+        QVERIFY(RobinxFile::readInstanceFile(instance, requirements, &error));
+        QVERIFY2(RobinxFile::readSolutionFile(output, requirements, schedule, &error),
+                 qPrintable(error.message));
+        ScheduleEvaluator evaluator(requirements);
+        QVERIFY(evaluator.score(schedule).infeasibility > 0);
     }
 
     void executable()

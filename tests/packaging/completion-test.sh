@@ -38,16 +38,16 @@ expect()
 
 all="--teams --weeks --shuffle-columns --shuffle-rows --shuffle-repeats --home-away
 --balance-slots --names --league --seed --start --off --first-time --interval --format
---team --game-length --output --locale --report --requirements --score --quiet --help
---version"
+--team --game-length --output --locale --report --requirements --time-limit --iterations
+--score --quiet --help --version"
 
 expect "$(tr ' ' '\n' <<<"$all")" ""
 expect "$(tr ' ' '\n' <<<"$all")" "-"
 expect $'--shuffle-columns\n--shuffle-repeats\n--shuffle-rows' --sh
 expect $'--format\n--first-time' --f
-expect $'csv\ncsv-spreadsheet\nhtml\nics\nteam-csv\nteam-html' --format ""
+expect $'csv\ncsv-spreadsheet\nhtml\nics\nrobinx\nteam-csv\nteam-html' --format ""
 expect "csv-spreadsheet" --format csv-
-expect $'csv\ncsv-spreadsheet\nhtml\nics\nteam-csv\nteam-html' --format "="
+expect $'csv\ncsv-spreadsheet\nhtml\nics\nrobinx\nteam-csv\nteam-html' --format "="
 expect "html" --format "=" h
 expect "" --teams ""
 expect "" --start 2026

@@ -38,6 +38,22 @@ void writeRows(ScheduleRows &rows, ChunkedOutput &output, RowStart rowStart, Tex
                 row.dates->appendUtf8(row.day, date);
                 textCell(0, QByteArrayView(date));
             }
+            if (row.gaps) [[unlikely]] {
+                // One cell at a time: an empty one is written as an empty text.
+                for (int column = first; column < columns; ++column) {
+                    const Pairing &game = row.games[column - first];
+                    if (game.a == 0 && game.b == 0) {
+                        textCell(column, QByteArrayView());
+                        continue;
+                    }
+                    const qsizetype start = buffer.size();
+                    buffer.resize(start + rowSize(&game, 1));
+                    char *out = pairing(buffer.data() + start, game, column);
+                    buffer.resize(out - buffer.constData());
+                }
+                output.flushIfFull();
+                continue;
+            }
             const qsizetype start = buffer.size();
             buffer.resize(start + rowSize(row.games, columns - first));
             char *out = buffer.data() + start;
