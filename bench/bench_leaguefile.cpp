@@ -5,6 +5,11 @@
 // The peak includes the grid that is saved or opened (about 200 MB). Files go to the
 // folder given by ROTAMOND_BENCH_DIR (default: the system's temporary folder).
 //
+// leagueCli: rotamond-cli --league of the largest shuffled league, beside the same
+// schedule generated afresh by rotamond-cli (--seed 7, as the league was made), run in
+// turn as child processes: their times (league_s, fresh_s, league_per_fresh), their own
+// peak memory, and whether they wrote the same bytes. Both write CSV into the folder.
+//
 // openHostile: files made to hurt the reader, a small league with a block that unpacks
 // to 4 GiB though it says 14 bytes, one with a 1 GB member no league has (just below
 // the size a league file may have), and /dev/zero. Each should be done with in about
@@ -24,6 +29,8 @@
 
 #include "BenchSupport.h"
 
+#include <QCryptographicHash>
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -34,7 +41,9 @@ using namespace rotamond;
 
 namespace {
 
+using rotamond::bench::ChildRun;
 using rotamond::bench::peakMegabytes;
+using rotamond::bench::runChild;
 
 QString benchFolder()
 {
@@ -107,6 +116,85 @@ void openLargest(benchmark::State &state, bool shuffled)
     state.counters["file_MB"] = double(QFileInfo(path).size()) / 1e6;
     state.counters["peak_before_MB"] = before;
     state.counters["peak_MB"] = peakMegabytes();
+}
+
+QByteArray fileHash(const QString &path)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        return {};
+    return hash.result();
+}
+
+void leagueCli(benchmark::State &state)
+{
+    QTemporaryDir dir(benchFolder());
+    const QString league = dir.filePath(QStringLiteral("largest.rotamond"));
+    {
+        LeagueDocument document;
+        const auto grid = largest(true, document);
+        if (LeagueFile::save(league, document, grid.get()) != FileSave::Result::Saved) {
+            state.SkipWithError("not saved");
+            return;
+        }
+    }
+    const QString cli = QStringLiteral(ROTAMOND_CLI);
+    const QString fromLeague = dir.filePath(QStringLiteral("league.csv"));
+    const QString fresh = dir.filePath(QStringLiteral("fresh.csv"));
+    const QStringList streamed{cli,
+                               QStringLiteral("--league"),
+                               league,
+                               QStringLiteral("--locale"),
+                               QStringLiteral("en_US"),
+                               QStringLiteral("--quiet"),
+                               QStringLiteral("--output"),
+                               fromLeague};
+    const QStringList generated{cli,
+                                QStringLiteral("--teams"),
+                                QStringLiteral("9998"),
+                                QStringLiteral("--weeks"),
+                                QStringLiteral("9997"),
+                                QStringLiteral("--shuffle-columns"),
+                                QStringLiteral("--shuffle-rows"),
+                                QStringLiteral("--shuffle-repeats"),
+                                QStringLiteral("--start"),
+                                QStringLiteral("2026-01-05"),
+                                QStringLiteral("--first-time"),
+                                QStringLiteral("19:00"),
+                                QStringLiteral("--interval"),
+                                QStringLiteral("30"),
+                                QStringLiteral("--locale"),
+                                QStringLiteral("en_US"),
+                                QStringLiteral("--seed"),
+                                QStringLiteral("7"),
+                                QStringLiteral("--quiet"),
+                                QStringLiteral("--output"),
+                                fresh};
+    double leagueSeconds = 0, freshSeconds = 0, leaguePeak = 0, freshPeak = 0;
+    for (auto _ : state) {
+        QFile::remove(fromLeague);
+        QFile::remove(fresh);
+        const ChildRun a = runChild(streamed);
+        const ChildRun b = runChild(generated);
+        if (!a.ok || !b.ok) {
+            state.SkipWithError("rotamond-cli failed");
+            return;
+        }
+        state.SetIterationTime(a.seconds);
+        leagueSeconds += a.seconds;
+        freshSeconds += b.seconds;
+        leaguePeak = std::max(leaguePeak, a.peakMegabytes);
+        freshPeak = std::max(freshPeak, b.peakMegabytes);
+    }
+    const double runs = double(state.iterations());
+    state.counters["league_s"] = leagueSeconds / runs;
+    state.counters["fresh_s"] = freshSeconds / runs;
+    state.counters["league_per_fresh"] = leagueSeconds / freshSeconds;
+    state.counters["league_peak_MB"] = leaguePeak;
+    state.counters["fresh_peak_MB"] = freshPeak;
+    state.counters["file_MB"] = double(QFileInfo(league).size()) / 1e6;
+    state.counters["same_bytes"] = fileHash(fromLeague) == fileHash(fresh) ? 1 : 0;
 }
 
 // A league of 4 teams whose text has `orders` in place of its column orders' object,
@@ -205,5 +293,7 @@ BENCHMARK_CAPTURE(saveLargest, plain, false)->Unit(benchmark::kMillisecond)->Ite
 BENCHMARK_CAPTURE(saveLargest, shuffled, true)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(openLargest, plain, false)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(openLargest, shuffled, true)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+BENCHMARK(leagueCli)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();
