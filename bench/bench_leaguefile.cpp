@@ -1,8 +1,9 @@
 // League files of the largest schedule (9998 teams, 9997 weeks, dated, with a time
 // row): the time to save and to open it, the size of the file, and the process's peak
 // memory. Run one benchmark per process to see the peak of that one step, e.g.
-//     bench_leaguefile --benchmark_filter='Open/shuffled'
-// The peak includes the grid that is saved or opened (about 200 MB). Files go to the
+//     bench_leaguefile --benchmark_filter='open/shuffled'
+// cpu_s is the processor time of every thread (saving packs on a thread of its own, and
+// opening unpacks on one). The peak includes the grid that is saved or opened (about 200 MB). Files go to the
 // folder given by ROTAMOND_BENCH_DIR (default: the system's temporary folder).
 //
 // leagueCli: rotamond-cli --league of the largest shuffled league, beside the same
@@ -76,28 +77,52 @@ std::unique_ptr<ScheduleGrid> largest(bool shuffled, LeagueDocument &document)
     return grid;
 }
 
-void saveLargest(benchmark::State &state, bool shuffled)
+// The processor time of this process so far, every thread's, in seconds: on shared cores
+// the wall time says more about the neighbours than about the work.
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Saves as the program does, or in `version`.
+bool saveAs(const QString &path, const LeagueDocument &document, const ScheduleGrid &grid,
+            int version)
+{
+    return FileSave::save(path,
+                          [&](QIODevice &device, QString *reason) {
+                              return LeagueFile::write(device, document, &grid, reason, nullptr,
+                                                       version);
+                          })
+           == FileSave::Result::Saved;
+}
+
+void saveLargest(benchmark::State &state, bool shuffled, int version)
 {
     LeagueDocument document;
     const auto grid = largest(shuffled, document);
     QTemporaryDir dir(benchFolder());
     const QString path = dir.filePath(QStringLiteral("largest.rotamond"));
+    const double cpuBefore = cpuSeconds();
     for (auto _ : state) {
-        if (LeagueFile::save(path, document, grid.get()) != FileSave::Result::Saved)
+        if (!saveAs(path, document, *grid, version))
             state.SkipWithError("not saved");
     }
+    state.counters["cpu_s"] = (cpuSeconds() - cpuBefore) / double(state.iterations());
     state.counters["file_MB"] = double(QFileInfo(path).size()) / 1e6;
     state.counters["peak_MB"] = peakMegabytes();
 }
 
-void openLargest(benchmark::State &state, bool shuffled)
+void openLargest(benchmark::State &state, bool shuffled, int version)
 {
     QTemporaryDir dir(benchFolder());
     const QString path = dir.filePath(QStringLiteral("largest.rotamond"));
     {
         LeagueDocument document;
         const auto grid = largest(shuffled, document);
-        if (LeagueFile::save(path, document, grid.get()) != FileSave::Result::Saved) {
+        if (!saveAs(path, document, *grid, version)) {
             state.SkipWithError("not saved");
             return;
         }
@@ -105,6 +130,7 @@ void openLargest(benchmark::State &state, bool shuffled)
     // The peak before: what saving it took, so the step's own peak shows when the
     // benchmark runs alone only if opening needs more.
     const double before = peakMegabytes();
+    const double cpuBefore = cpuSeconds();
     for (auto _ : state) {
         LeagueDocument document;
         ScheduleGrid grid;
@@ -113,6 +139,7 @@ void openLargest(benchmark::State &state, bool shuffled)
             state.SkipWithError("not opened");
         benchmark::DoNotOptimize(grid.RowCount());
     }
+    state.counters["cpu_s"] = (cpuSeconds() - cpuBefore) / double(state.iterations());
     state.counters["file_MB"] = double(QFileInfo(path).size()) / 1e6;
     state.counters["peak_before_MB"] = before;
     state.counters["peak_MB"] = peakMegabytes();
@@ -289,10 +316,19 @@ void openHostile(benchmark::State &state, int kind)
 BENCHMARK_CAPTURE(openHostile, bomb, 0)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(openHostile, bulky_member, 1)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(openHostile, dev_zero, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(saveLargest, plain, false)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(saveLargest, shuffled, true)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(openLargest, plain, false)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(openLargest, shuffled, true)->Unit(benchmark::kMillisecond)->Iterations(3);
+constexpr int kV2 = LeagueFile::kVersion;
+constexpr int kV1 = LeagueFile::kJsonVersion;
+BENCHMARK_CAPTURE(saveLargest, plain, false, kV2)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(saveLargest, shuffled, true, kV2)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(openLargest, plain, false, kV2)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(openLargest, shuffled, true, kV2)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Version 1, as every league was saved before: the figures to compare with.
+BENCHMARK_CAPTURE(saveLargest, shuffled_v1, true, kV1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(openLargest, shuffled_v1, true, kV1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 BENCHMARK(leagueCli)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -519,8 +519,18 @@ std::optional<CliError> checkCalendar(const Options &options, const ScheduleLeag
 // The schedule, or its fairness report, into `device`.
 bool writeResult(ScheduleRows &rows, const Options &options, QIODevice &device, QString *error)
 {
+    // What takes the rows whole before writing writes nothing when reading them failed.
+    const auto readWhole = [&rows, error] {
+        if (rows.failure().isEmpty())
+            return true;
+        if (error)
+            *error = rows.failure();
+        return false;
+    };
     if (options.teamSheets) {
         const TeamSheets sheets(rows, options.team);
+        if (!readWhole())
+            return false;
         return options.format == ExportFormat::Html
                    ? TeamSheetWriter::writeHtml(sheets, device, error)
                    : TeamSheetWriter::writeCsv(sheets, device, error);
@@ -539,6 +549,8 @@ bool writeResult(ScheduleRows &rows, const Options &options, QIODevice &device, 
     // The report measures the rows as they are made: it keeps a count per team and
     // slot, never the schedule.
     const FairnessReport report(rows);
+    if (!readWhole())
+        return false;
     return ReportCsv::write(report, device,
                             options.format == ExportFormat::CsvSpreadsheet
                                 ? CsvWriter::Variant::SpreadsheetFriendly

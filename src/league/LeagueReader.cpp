@@ -563,6 +563,33 @@ void LeagueReader::block(bool orders, qint64 index, qint64 expected, QByteArray 
             damaged(QStringLiteral("%1 are damaged").arg(what));
         return;
     }
+    const qint64 sequence = orders ? index : m_head.orderBlocks + index;
+    if (!m_ahead.valid())
+        startFrame(sequence);
+    m_ahead.get();
+    raw.swap(m_aheadRaw);
+    if (sequence + 1 < m_head.orderBlocks + m_head.rowBlocks)
+        startFrame(sequence + 1);
+}
+
+void LeagueReader::startFrame(qint64 sequence)
+{
+    const bool orders = sequence < m_head.orderBlocks;
+    const ScheduleLeague &league = m_head.league;
+    const qint64 expected =
+        orders ? std::min(Codec::roundsPerBlock(league),
+                          m_head.rounds - sequence * Codec::roundsPerBlock(league))
+                     * Codec::roundBytes(league)
+               : std::min(Codec::rowsPerBlock(),
+                          m_head.rows - (sequence - m_head.orderBlocks) * Codec::rowsPerBlock())
+                     * Codec::kRowBytes;
+    m_ahead = std::async(std::launch::async,
+                         [this, orders, expected] { nextFrame(orders, expected, m_aheadRaw); });
+}
+
+void LeagueReader::nextFrame(bool orders, qint64 expected, QByteArray &raw)
+{
+    const QString &what = orders ? kOrdersWhat : kRowsWhat;
     char size[Codec::kFrameHeaderBytes];
     if (m_frames->read(size, sizeof size) != qint64(sizeof size))
         damaged(QStringLiteral("%1 are cut short").arg(what));

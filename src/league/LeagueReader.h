@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -133,6 +134,10 @@ private:
         qint64 size = 0;
     };
     void frameAt(const FramePlace &place, qint64 expected, const QString &what, QByteArray &raw);
+    // Version 2 read in order: frame `sequence` (the orders' first, then the rows') is
+    // read and unpacked on a thread of its own while the one before is taken apart.
+    void startFrame(qint64 sequence);
+    void nextFrame(bool orders, qint64 expected, QByteArray &raw);
 
     QIODevice &m_device;
     qint64 m_size;
@@ -149,6 +154,8 @@ private:
     std::unique_ptr<LeagueBlockCodec::RoundDecoder> m_decoder;
     QByteArray m_raw;
     QByteArray m_packed;
+    QByteArray m_aheadRaw;
+    std::future<void> m_ahead;
     qint64 m_blocksUnpacked = 0;
 };
 

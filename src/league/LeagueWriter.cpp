@@ -139,6 +139,7 @@ LeagueWriter::LeagueWriter(QIODevice &device, const LeagueDocument &document,
     }
 }
 
+// A block still in flight (after a step that failed) is waited for.
 LeagueWriter::~LeagueWriter() = default;
 
 QJsonObject LeagueWriter::scheduleObject() const
@@ -228,20 +229,35 @@ bool LeagueWriter::closeList()
     return write(m_firstBlock ? QByteArray("]") : '\n' + m_indent + ']');
 }
 
-bool LeagueWriter::addBlock(const QByteArray &raw)
+bool LeagueWriter::addBlock(QByteArray &raw)
 {
-    if (m_version != 1) {
-        if (!m_packer.pack(raw, m_frame)) {
-            if (m_error)
-                *m_error = u"The league's schedule could not be packed."_s;
+    if (m_version == 1) {
+        const QByteArray text = (m_firstBlock ? "\n" : ",\n") + m_indent + "    \""
+                                + Codec::toText(raw) + '"';
+        m_firstBlock = false;
+        return write(text);
+    }
+    if (!settle())
+        return false;
+    m_packing.swap(raw);
+    raw.resize(0);
+    m_inFlight = std::async(std::launch::async, [this] {
+        if (!m_packer.pack(m_packing, m_frame)) {
+            m_packError = u"The league's schedule could not be packed."_s;
             return false;
         }
-        return write(m_frame);
-    }
-    const QByteArray text = (m_firstBlock ? "\n" : ",\n") + m_indent + "    \"" + Codec::toText(raw)
-                            + '"';
-    m_firstBlock = false;
-    return write(text);
+        return FileSave::writeAll(m_device, m_frame, &m_packError);
+    });
+    return true;
+}
+
+bool LeagueWriter::settle()
+{
+    if (!m_inFlight.valid() || m_inFlight.get())
+        return true;
+    if (m_error)
+        *m_error = m_packError;
+    return false;
 }
 
 bool LeagueWriter::writeOrders()
@@ -259,7 +275,7 @@ bool LeagueWriter::writeOrders()
         // Version 2 starts each block afresh, so a block can be read alone.
         if (m_version != 1)
             before.assign(size_t(Codec::roundValues(league)), 0);
-        raw.clear();
+        raw.resize(0);
         Codec::encodeRounds(pool + first * P, count, league, before, raw);
         if (!addBlock(raw) || !m_watch->reached(first + count))
             return false;
@@ -303,16 +319,18 @@ bool LeagueWriter::writeRows()
         if (raw.size() >= Codec::kBlockBytes) {
             if (!addBlock(raw) || !m_watch->reached(m_rounds + r + 1))
                 return false;
-            raw.clear();
+            raw.resize(0);
         }
     }
     if (!raw.isEmpty() && !addBlock(raw))
         return false;
-    return m_version != 1 || closeList();
+    return m_version == 1 ? closeList() : settle();
 }
 
 bool LeagueWriter::finish()
 {
+    if (!settle())
+        return false;
     if (m_schedule && m_version == 1
         && !write(QByteArrayView(m_metadata).sliced(m_rowsPlace + kRowsPlace.size())))
         return false;

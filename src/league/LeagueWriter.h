@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <future>
+
 class QIODevice;
 
 namespace rotamond {
@@ -50,7 +52,10 @@ private:
 
     bool write(QByteArrayView bytes);
     bool openList(qsizetype place);
-    bool addBlock(const QByteArray &raw);
+    // Takes `raw` (which gets an emptied buffer back to fill again).
+    bool addBlock(QByteArray &raw);
+    // Waits for the block in flight; false when it failed.
+    bool settle();
     bool closeList();
     QJsonObject scheduleObject() const;
 
@@ -70,9 +75,13 @@ private:
     qsizetype m_written = 0;
     QByteArray m_indent;
     bool m_firstBlock = true;
-    // Version 2.
+    // Version 2: a block is packed and written on a thread of its own while the next is
+    // laid out.
     LeagueBlockCodec::Packer m_packer;
+    QByteArray m_packing;
     QByteArray m_frame;
+    QString m_packError;
+    std::future<bool> m_inFlight;
 };
 
 } // namespace rotamond
