@@ -3,24 +3,27 @@
 // memory. Run one benchmark per process to see the peak of that one step, e.g.
 //     bench_leaguefile --benchmark_filter='open/shuffled'
 // cpu_s is the processor time of every thread (saving packs on a thread of its own, and
-// opening unpacks on one). The peak includes the grid that is saved or opened (about 200 MB). Files go to the
-// folder given by ROTAMOND_BENCH_DIR (default: the system's temporary folder).
+// opening unpacks on one). The peak includes the grid that is saved or opened (about
+// 200 MB). Files go to the folder given by ROTAMOND_BENCH_DIR (default: the system's
+// temporary folder).
 //
 // leagueCli: rotamond-cli --league of the largest shuffled league, beside the same
 // schedule generated afresh by rotamond-cli (--seed 7, as the league was made), run in
-// turn as child processes: their times (league_s, fresh_s, league_per_fresh), their own
-// peak memory, and whether they wrote the same bytes. Both write CSV into the folder.
+// turn as child processes: their wall times (league_s, fresh_s, league_per_fresh), their
+// processor times (..._cpu_s), their own peak memory, and whether they wrote the same
+// bytes. Both write CSV into the folder.
 //
-// openHostile: files made to hurt the reader, a small league with a block that unpacks
-// to 4 GiB though it says 14 bytes, one with a 1 GB member no league has (just below
-// the size a league file may have), and /dev/zero. Each should be done with in about
-// the time it takes to read the file, and with the memory of a block (peak_MB, run
-// alone).
+// openHostile: files made to hurt the reader: a small league with a block that unpacks
+// to 4 GiB though it says 14 bytes (in version 1's zlib, and in version 2's zstd
+// frame), one with a 1 GB member no league has (just below the size a league file may
+// have), and /dev/zero. Each should be done with in about the time it takes to read the
+// file, and with the memory of a block (peak_MB, run alone).
 #include "generator/ScheduleGenerator.h"
 #include "generator/ScheduleGrid.h"
 #include "league/LeagueFile.h"
 #include "platform/Date.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -37,6 +40,7 @@
 #include <memory>
 
 #include <zlib.h>
+#include <zstd.h>
 
 using namespace rotamond;
 
@@ -154,17 +158,28 @@ QByteArray fileHash(const QString &path)
     return hash.result();
 }
 
+// Run as a child by leagueCli: saves the largest shuffled league to `path`.
+constexpr char kSaveLargestTo[] = "ROTAMOND_BENCH_SAVE_LARGEST_TO";
+
+int saveLargestTo(const QString &path)
+{
+    LeagueDocument document;
+    const auto grid = largest(true, document);
+    return LeagueFile::save(path, document, grid.get()) == FileSave::Result::Saved ? 0 : 1;
+}
+
 void leagueCli(benchmark::State &state)
 {
     QTemporaryDir dir(benchFolder());
     const QString league = dir.filePath(QStringLiteral("largest.rotamond"));
-    {
-        LeagueDocument document;
-        const auto grid = largest(true, document);
-        if (LeagueFile::save(league, document, grid.get()) != FileSave::Result::Saved) {
-            state.SkipWithError("not saved");
-            return;
-        }
+    // Made by a child, so that this process, and the peak it passes on to the children
+    // it starts, stays small.
+    qputenv(kSaveLargestTo, QFile::encodeName(league));
+    const ChildRun made = runChild({QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))});
+    qunsetenv(kSaveLargestTo);
+    if (!made.ok) {
+        state.SkipWithError("not saved");
+        return;
     }
     const QString cli = QStringLiteral(ROTAMOND_CLI);
     const QString fromLeague = dir.filePath(QStringLiteral("league.csv"));
@@ -199,6 +214,7 @@ void leagueCli(benchmark::State &state)
                                 QStringLiteral("--output"),
                                 fresh};
     double leagueSeconds = 0, freshSeconds = 0, leaguePeak = 0, freshPeak = 0;
+    double leagueCpu = 0, freshCpu = 0;
     for (auto _ : state) {
         QFile::remove(fromLeague);
         QFile::remove(fresh);
@@ -211,6 +227,8 @@ void leagueCli(benchmark::State &state)
         state.SetIterationTime(a.seconds);
         leagueSeconds += a.seconds;
         freshSeconds += b.seconds;
+        leagueCpu += a.cpuSeconds;
+        freshCpu += b.cpuSeconds;
         leaguePeak = std::max(leaguePeak, a.peakMegabytes);
         freshPeak = std::max(freshPeak, b.peakMegabytes);
     }
@@ -218,6 +236,9 @@ void leagueCli(benchmark::State &state)
     state.counters["league_s"] = leagueSeconds / runs;
     state.counters["fresh_s"] = freshSeconds / runs;
     state.counters["league_per_fresh"] = leagueSeconds / freshSeconds;
+    state.counters["league_cpu_s"] = leagueCpu / runs;
+    state.counters["fresh_cpu_s"] = freshCpu / runs;
+    state.counters["league_per_fresh_cpu"] = leagueCpu / freshCpu;
     state.counters["league_peak_MB"] = leaguePeak;
     state.counters["fresh_peak_MB"] = freshPeak;
     state.counters["file_MB"] = double(QFileInfo(league).size()) / 1e6;
@@ -270,6 +291,43 @@ QByteArray bomb(qint64 size)
     return packed.toBase64();
 }
 
+// A version 2 league of 4 teams whose frame of orders starts as it should (14 bytes)
+// and goes on with a frame of `size` zero bytes, made a megabyte at a time.
+QByteArray frameBomb(qint64 size)
+{
+    ScheduleRequest r;
+    r.txtNumTeams = QStringLiteral("4");
+    r.txtNumWeeks = QStringLiteral("3");
+    ScheduleGrid grid;
+    ScheduleGenerator().cmdGo_Action(r, grid);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    LeagueFile::write(buffer, LeagueDocument(), &grid);
+    const qsizetype frame = bytes.indexOf('\0') + 1;
+    const qsizetype frameSize = qFromLittleEndian<quint32>(bytes.constData() + frame);
+
+    QByteArray tail;
+    ZSTD_CCtx *context = ZSTD_createCCtx();
+    const QByteArray zeros(1 << 20, '\0');
+    std::vector<char> out(1 << 20);
+    for (qint64 left = size; left > 0; left -= zeros.size()) {
+        ZSTD_inBuffer input{zeros.constData(), size_t(std::min<qint64>(left, zeros.size())), 0};
+        const ZSTD_EndDirective end = left <= zeros.size() ? ZSTD_e_end : ZSTD_e_continue;
+        size_t pending = 0;
+        do {
+            ZSTD_outBuffer output{out.data(), out.size(), 0};
+            pending = ZSTD_compressStream2(context, &output, &input, end);
+            tail.append(out.data(), qsizetype(output.pos));
+        } while (input.pos < input.size || (end == ZSTD_e_end && pending > 0));
+    }
+    ZSTD_freeCCtx(context);
+    QByteArray grown = bytes.mid(frame + 4, frameSize) + tail;
+    QByteArray sizeBytes(4, '\0');
+    qToLittleEndian<quint32>(quint32(grown.size()), sizeBytes.data());
+    return bytes.left(frame) + sizeBytes + grown + bytes.mid(frame + 4 + frameSize);
+}
+
 void openHostile(benchmark::State &state, int kind)
 {
     QTemporaryDir dir(benchFolder());
@@ -282,7 +340,9 @@ void openHostile(benchmark::State &state, int kind)
             state.SkipWithError("not written");
             return;
         }
-        if (kind == 0) {
+        if (kind == 3) {
+            file.write(frameBomb(qint64(4) << 30));
+        } else if (kind == 0) {
             file.write(
                 smallLeague("{\"count\": 1, \"blocks\": [\"" + bomb(qint64(4) << 30) + "\"]}", {}));
         } else {
@@ -316,6 +376,7 @@ void openHostile(benchmark::State &state, int kind)
 BENCHMARK_CAPTURE(openHostile, bomb, 0)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(openHostile, bulky_member, 1)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(openHostile, dev_zero, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(openHostile, frame_bomb, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
 constexpr int kV2 = LeagueFile::kVersion;
 constexpr int kV1 = LeagueFile::kJsonVersion;
 BENCHMARK_CAPTURE(saveLargest, plain, false, kV2)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -332,4 +393,15 @@ BENCHMARK_CAPTURE(openLargest, shuffled_v1, true, kV1)
 
 BENCHMARK(leagueCli)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    const QByteArray saveTo = qgetenv(kSaveLargestTo);
+    if (!saveTo.isEmpty())
+        return saveLargestTo(QFile::decodeName(saveTo));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
