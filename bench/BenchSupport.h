@@ -60,10 +60,13 @@ struct ChildRun
     bool ok = false;
     double seconds = 0;
     double peakMegabytes = 0;
+    double cpuSeconds = 0; // user and system, every thread's
 };
 
 // Runs `arguments` (the program first, found on PATH) and waits for it: its wall time,
-// its own peak memory, and whether it exited with 0.
+// its processor time, its own peak memory, and whether it exited with 0. The peak counts
+// what this process held when it started the child (the kernel carries it over), so
+// measure from a process that holds little.
 inline ChildRun runChild(const QStringList &arguments)
 {
     std::vector<QByteArray> bytes;
@@ -86,6 +89,8 @@ inline ChildRun runChild(const QStringList &arguments)
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     run.peakMegabytes = double(usage.ru_maxrss) / 1024.0;
+    run.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+                     + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     return run;
 }
 

@@ -115,6 +115,6 @@ if(ROTAMOND_DPKG_SHLIBDEPS)
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "${rotamond_plugin_depends}")
 else()
     set(CPACK_DEBIAN_PACKAGE_DEPENDS
-        "libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6printsupport6 (>= 6.4), libical3, zlib1g, ${rotamond_plugin_depends}")
+        "libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6printsupport6 (>= 6.4), libical3, zlib1g, libzstd1, ${rotamond_plugin_depends}")
 endif()
 include(CPack)

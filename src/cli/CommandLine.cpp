@@ -2,12 +2,11 @@
 
 #include "cli/SolvedRows.h"
 #include "cli/TerminalProgress.h"
-#include "generator/GridRows.h"
 #include "generator/ProgressRows.h"
 #include "generator/ScheduleGenerator.h"
-#include "generator/ScheduleGrid.h"
 #include "generator/ScheduleStream.h"
 #include "league/LeagueFile.h"
+#include "league/LeagueRows.h"
 #include "output/writers/CalendarWriter.h"
 #include "output/writers/ExportFormat.h"
 #include "output/writers/TeamSheetWriter.h"
@@ -540,8 +539,18 @@ std::optional<CliError> checkCalendar(const Options &options, const ScheduleLeag
 // The schedule, or its fairness report, into `device`.
 bool writeResult(ScheduleRows &rows, const Options &options, QIODevice &device, QString *error)
 {
+    // What takes the rows whole before writing writes nothing when reading them failed.
+    const auto readWhole = [&rows, error] {
+        if (rows.failure().isEmpty())
+            return true;
+        if (error)
+            *error = rows.failure();
+        return false;
+    };
     if (options.teamSheets) {
         const TeamSheets sheets(rows, options.team);
+        if (!readWhole())
+            return false;
         return options.format == ExportFormat::Html
                    ? TeamSheetWriter::writeHtml(sheets, device, error)
                    : TeamSheetWriter::writeCsv(sheets, device, error);
@@ -560,6 +569,8 @@ bool writeResult(ScheduleRows &rows, const Options &options, QIODevice &device, 
     // The report measures the rows as they are made: it keeps a count per team and
     // slot, never the schedule.
     const FairnessReport report(rows);
+    if (!readWhole())
+        return false;
     return ReportCsv::write(report, device,
                             options.format == ExportFormat::CsvSpreadsheet
                                 ? CsvWriter::Variant::SpreadsheetFriendly
@@ -576,8 +587,19 @@ std::optional<CliError> writeOutput(ScheduleRows &rows, const Options &options, 
     const auto refused = [&] {
         return options.calendar && error == CalendarWriter::noGames(rows.league(), options.team);
     };
+    // Rows that end early because reading them failed fail the write, so a file
+    // written from them is not kept.
+    const auto writeAllRows = [&rows, &options](QIODevice &device, QString *reason) {
+        if (!writeResult(rows, options, device, reason))
+            return false;
+        if (rows.failure().isEmpty())
+            return true;
+        if (reason)
+            *reason = rows.failure();
+        return false;
+    };
     if (!options.toFile) {
-        if (!writeResult(rows, options, out, &error)) {
+        if (!writeAllRows(out, &error)) {
             if (refused())
                 return usageError(error);
             return CliError{kExitWriteFailed, QStringLiteral("cannot write the %1: %2")
@@ -588,10 +610,7 @@ std::optional<CliError> writeOutput(ScheduleRows &rows, const Options &options, 
         return std::nullopt;
     }
 
-    const auto write = [&rows, &options](QIODevice &device, QString *reason) {
-        return writeResult(rows, options, device, reason);
-    };
-    if (FileSave::save(options.outputPath, write, &error) != FileSave::Result::Saved) {
+    if (FileSave::save(options.outputPath, writeAllRows, &error) != FileSave::Result::Saved) {
         if (refused())
             return usageError(error);
         return CliError{kExitWriteFailed,
@@ -677,21 +696,24 @@ std::optional<CliError> writeLeague(const QCommandLineParser &parser, QIODevice 
 
     // The dates of the schedule are written in the locale it is read in.
     const DefaultLocaleScope localeScope(locale);
-    LeagueDocument document;
-    ScheduleGrid grid;
-    bool hasSchedule = false;
-    const LeagueFile::ReadResult read = LeagueFile::read(path, document, grid, hasSchedule);
-    if (!read.ok()) {
+    const auto refusal = [&path](const LeagueFile::ReadResult &read) {
         return usageError(
             QStringLiteral("cannot use the league '%1': %2%3")
                 .arg(path, read.message, read.details.isEmpty() ? QString() : u' ' + read.details));
-    }
+    };
+    LeagueFile::ReadResult read;
+    bool hasSchedule = false;
+    // The saved blocks go to the writer as they are unpacked: the schedule is never
+    // held whole.
+    const std::unique_ptr<LeagueRows> rows = LeagueRows::open(path, read, hasSchedule);
+    if (!read.ok())
+        return refusal(read);
     if (!hasSchedule) {
         return usageError(QStringLiteral("the league '%1' holds no schedule: create one in "
                                          "Rotamond and save the league again")
                               .arg(path));
     }
-    const ScheduleLeague &league = grid.league();
+    const ScheduleLeague &league = rows->league();
     if (options.calendar && !league.dated) {
         return usageError(QStringLiteral("the league '%1' has no dates: a calendar needs the "
                                          "date of the first week")
@@ -699,25 +721,19 @@ std::optional<CliError> writeLeague(const QCommandLineParser &parser, QIODevice 
     }
     if (auto error = readTeam(parser, league.names, league.teams, options))
         return error;
-    // The time row, if any, comes first; every other row is a week.
-    qint64 firstWeek = 0;
-    ScheduleRow row;
-    for (; firstWeek < grid.RowCount(); ++firstWeek) {
-        grid.readRow(firstWeek, row);
-        if (!row.texts)
-            break;
+    if (options.calendar) {
+        qint64 firstDay = 0;
+        qint64 lastDay = 0;
+        if (!rows->weekDays(firstDay, lastDay))
+            return refusal(rows->failed());
+        if (auto error = checkCalendar(options, league, firstDay, lastDay, rows->weeks()))
+            return error;
     }
-    qint64 firstDay = 0;
-    qint64 lastDay = 0;
-    if (firstWeek < grid.RowCount()) {
-        firstDay = row.day;
-        grid.readRow(grid.RowCount() - 1, row);
-        lastDay = row.day;
-    }
-    if (auto error = checkCalendar(options, league, firstDay, lastDay, grid.RowCount() - firstWeek))
-        return error;
-    GridRows rows(grid);
-    return writeWatched(parser, rows, options, out, progress);
+    auto error = writeWatched(parser, *rows, options, out, progress);
+    // A block found damaged part way: the input's fault, said as for one found before.
+    if (error && !rows->failed().ok())
+        return refusal(rows->failed());
+    return error;
 }
 
 // The lines of --score: the two figures, then each violated constraint.

@@ -22,6 +22,7 @@ public:
     QString heading(int column) const override { return m_rows.heading(column); }
     qint64 rowCount() const override { return m_rows.rowCount(); }
     bool next(ScheduleRow &row) override;
+    QString failure() const override { return m_rows.failure(); }
 
     // The Progress asked to stop before every row was read (or at the very end).
     bool cancelled() const { return m_cancelled; }

@@ -44,6 +44,10 @@ public:
     // The next row; false after the last. What `row` points at stays valid until the
     // next call.
     virtual bool next(ScheduleRow &row) = 0;
+    // Why next() gave false before the last row, when reading the rows failed (a
+    // damaged file part way through); empty when it did not. Whoever writes the rows
+    // must then drop what was written.
+    virtual QString failure() const { return {}; }
 };
 
 } // namespace rotamond

@@ -15,15 +15,18 @@ class ScheduleGrid;
 
 // League files (.rotamond): JSON that says it is a Rotamond league and which version of
 // the format it is written in, holding a LeagueDocument and the schedule on screen as
-// the grid keeps it. The grid's column orders and rows are stored as zlib-compressed
-// binary blocks in base64, so the largest schedule stays a fraction of its CSV, and
-// comes back exactly, shuffles and all, without being drawn again.
+// the grid keeps it, shuffles and all, so it comes back exactly without being drawn
+// again. The grid's column orders and rows are binary blocks (LeagueBlockCodec): in
+// version 2, which is written, zstd frames in a binary part after the JSON (a NUL byte
+// ends the JSON); in version 1, zlib in base64 inside the JSON, which is still read.
+// LeagueWriter writes a file, LeagueReader reads one, and LeagueRows streams a saved
+// schedule to the writers without holding it.
 //
 // Reading checks everything before anything is handed back: a file from a newer
 // version, a damaged file or one that is not a league gets a message and leaves the
 // caller's document and grid as they were. What a read costs is bounded by the league
 // the file holds, not by the file: members no league has are read past, and a block is
-// unpacked no further than the size it declares.
+// unpacked no further than the size the league's counts give it.
 //
 // Given a Progress, saving and reading report how far they have come (a step for each
 // block, a few for the rest) and stop when it asks them to: a save then fails with
@@ -33,7 +36,9 @@ class LeagueFile
 {
 public:
     // The version this program writes; it reads this one and every older one.
-    static constexpr int kVersion = 1;
+    static constexpr int kVersion = 2;
+    // JSON alone, the blocks in base64 inside it: what toJson() writes.
+    static constexpr int kJsonVersion = 1;
     static const QString kFormatName; // the marker: "rotamond-league"
     static const QString kExtension;  // "rotamond", without the dot
     static const QString kNameFilter; // for file dialogs
@@ -58,13 +63,15 @@ public:
         bool ok() const { return status == Status::Opened; }
     };
 
-    // Writes the file's bytes to `device`, the big blocks one at a time as they are
-    // made. `schedule` may be null (no schedule made yet). False, with the device's
-    // reason in `error`, when the bytes did not all reach it.
+    // Writes the file's bytes to `device` in `version` (kVersion or kJsonVersion), the
+    // big blocks one at a time as they are made. `schedule` may be null (no schedule made
+    // yet). False, with the device's reason in `error`, when the bytes did not all reach
+    // it.
     static bool write(QIODevice &device, const LeagueDocument &document,
                       const ScheduleGrid *schedule, QString *error = nullptr,
-                      Progress *progress = nullptr);
-    // The same bytes in memory.
+                      Progress *progress = nullptr, int version = kVersion);
+    // The league as one JSON text (version 1), in memory: for tools and tests that read
+    // or edit it as JSON. Every version of the reader opens it.
     static QByteArray toJson(const LeagueDocument &document, const ScheduleGrid *schedule);
     // Writes through FileSave: an earlier file is replaced only by a complete one.
     static FileSave::Result save(const QString &path, const LeagueDocument &document,

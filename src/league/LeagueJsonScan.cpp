@@ -107,7 +107,7 @@ LeagueJsonScan::Member LeagueJsonScan::memberOf(Place place, const QString &key,
         break;
     case Place::Orders:
     case Place::Rows:
-        if (is(u"count"))
+        if (is(u"count") || is(u"frames"))
             return {Kind::Scalar, Place::None, 0};
         if (is(u"blocks"))
             return {Kind::BlockArray, place, 0};
@@ -133,6 +133,12 @@ LeagueJsonScan::Outcome LeagueJsonScan::run(const QString &formatName)
         }
         object(Place::Root, &m_kept, 0);
         skipSpace();
+        if (peek() == 0) {
+            // A NUL ends the JSON of a league whose blocks follow as binary.
+            next();
+            m_binaryStart = offset();
+            return m_readFailed ? Outcome::Unreadable : Outcome::Complete;
+        }
         if (peek() >= 0)
             fail(u"there is more after the league"_s);
         return m_readFailed ? Outcome::Unreadable : Outcome::Complete;

@@ -64,6 +64,12 @@ public:
     const BlockList &rows() const { return m_rows; }
     // The first member of the wrong shape or size; empty when there is none.
     const QString &damage() const { return m_damage; }
+    // Where the binary part after the JSON begins (the byte after its NUL); -1 when
+    // the file ends with the JSON.
+    qint64 binaryStart() const { return m_binaryStart; }
+    // What was read from the device past the JSON and not yet used: the start of the
+    // binary part, for a device that cannot go back to it.
+    QByteArray takeBuffered() { return std::exchange(m_buffer, QByteArray()).sliced(m_pos); }
     // Whether "format" was the marker: a file cut short is then still a league.
     bool formatSeen() const { return m_formatSeen; }
     const QString &syntaxError() const { return m_syntaxError; }
@@ -132,6 +138,7 @@ private:
     bool m_formatSeen = false;
     QString m_syntaxError;
     qint64 m_errorOffset = 0;
+    qint64 m_binaryStart = -1;
 };
 
 } // namespace rotamond

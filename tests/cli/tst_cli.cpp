@@ -4,6 +4,7 @@
 #include "generator/GridRows.h"
 #include "generator/ScheduleGenerator.h"
 #include "generator/ScheduleGrid.h"
+#include "league/LeagueBlockCodec.h"
 #include "league/LeagueFile.h"
 #include "platform/Date.h"
 #include "report/FairnessReport.h"
@@ -14,12 +15,15 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cerrno>
@@ -590,6 +594,42 @@ private slots:
                          && run.err.contains(message),
                      qPrintable(run.err));
         }
+
+        // A league whose rows show a round it lacks is found out only as its rows are
+        // read: the output file is not replaced, and the report is not written at all.
+        const QString damaged = dir.filePath(QStringLiteral("damaged.rotamond"));
+        {
+            const QByteArray bytes = readFile(path);
+            const qsizetype binary = bytes.indexOf('\0') + 1;
+            const qsizetype rowsAt = binary + 4
+                                     + qFromLittleEndian<quint32>(bytes.constData() + binary);
+            const QJsonObject rowsPart = QJsonDocument::fromJson(bytes.left(binary - 1))
+                                             .object()[u"schedule"_s]
+                                             .toObject()[u"rows"_s]
+                                             .toObject();
+            QCOMPARE(rowsPart[u"frames"_s].toInt(), 1);
+            QByteArray raw;
+            LeagueBlockCodec::Unpacker().unpack(QByteArrayView(bytes).sliced(rowsAt + 4),
+                                                8 * rowsPart[u"count"_s].toInt(), raw);
+            LeagueBlockCodec::encodeRow(100000, 7, raw.data() + raw.size() - 8);
+            QByteArray rowsFrame;
+            LeagueBlockCodec::Packer().pack(raw, rowsFrame);
+            writeFile(damaged, bytes.left(rowsAt) + rowsFrame);
+        }
+        const QString kept = dir.filePath(QStringLiteral("kept.csv"));
+        writeFile(kept, "old\n");
+        for (const QStringList &output :
+             {QStringList{QStringLiteral("--output"), kept},
+              QStringList{QStringLiteral("--report")},
+              QStringList{QStringLiteral("--format"), QStringLiteral("team-csv")}}) {
+            const Run run = runWith(QStringList{QStringLiteral("--league"), damaged} + output);
+            QCOMPARE(run.code, int(kExitUsage));
+            QVERIFY2(run.err.startsWith(QStringLiteral("rotamond-cli: cannot use the league"))
+                         && run.err.contains(QStringLiteral("shows a round it does not hold")),
+                     qPrintable(run.err));
+            QCOMPARE(run.out, QByteArray());
+        }
+        QCOMPARE(readFile(kept), QByteArray("old\n"));
 
         // The file being read is never written over: by its name, through a link or
         // under another name of the same file.

@@ -6,9 +6,12 @@
 #include "TestFiles.h"
 #include "generator/ScheduleGenerator.h"
 #include "generator/ScheduleGrid.h"
+#include "league/LeagueBlockCodec.h"
 #include "league/LeagueFile.h"
+#include "league/LeagueRows.h"
 #include "platform/Date.h"
 
+#include <QBuffer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -21,6 +24,7 @@
 
 #include <sys/stat.h>
 #include <zlib.h>
+#include <zstd.h>
 
 using namespace rotamond;
 using namespace Qt::StringLiterals;
@@ -90,6 +94,53 @@ void compareGrids(const ScheduleGrid &read, const ScheduleGrid &saved)
     QCOMPARE(read.league().dated, saved.league().dated);
     QCOMPARE(read.league().firstMinute, saved.league().firstMinute);
     QCOMPARE(read.league().interval, saved.league().interval);
+}
+
+// The bytes LeagueFile::write gives in `version`.
+QByteArray written(const LeagueDocument &document, const ScheduleGrid *schedule,
+                   int version = LeagueFile::kVersion)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!LeagueFile::write(buffer, document, schedule, nullptr, nullptr, version))
+        return {};
+    return bytes;
+}
+
+// The rows LeagueRows streams from `path` are the rows of `grid`, game for game.
+void compareStreamed(const QString &path, const ScheduleGrid &grid)
+{
+    LeagueFile::ReadResult result;
+    bool hasSchedule = false;
+    const std::unique_ptr<LeagueRows> rows = LeagueRows::open(path, result, hasSchedule);
+    QVERIFY2(result.ok(), qPrintable(result.details));
+    QVERIFY(rows && hasSchedule);
+    QCOMPARE(rows->rowCount(), grid.RowCount());
+    QCOMPARE(rows->columnCount(), grid.ColumnCount());
+    for (int c = 0; c < grid.ColumnCount(); ++c)
+        QCOMPARE(rows->heading(c), grid.Heading(c));
+    QCOMPARE(rows->league().names, grid.league().names);
+    QCOMPARE(rows->league().firstMinute, grid.league().firstMinute);
+    const qint64 P = grid.league().N / 2;
+    ScheduleRow expected;
+    ScheduleRow row;
+    qint64 r = 0;
+    for (; rows->next(row); ++r) {
+        QVERIFY(grid.readRow(r, expected));
+        QCOMPARE(bool(row.texts), bool(expected.texts));
+        if (row.texts) {
+            QCOMPARE(*row.texts, *expected.texts);
+            continue;
+        }
+        QCOMPARE(row.dated, expected.dated);
+        QCOMPARE(row.day, expected.day);
+        QVERIFY(std::equal(
+            row.games, row.games + P, expected.games,
+            [](const Pairing &a, const Pairing &b) { return a.a == b.a && a.b == b.b; }));
+    }
+    QVERIFY2(rows->failure().isEmpty(), qPrintable(rows->failure()));
+    QCOMPARE(r, grid.RowCount());
 }
 
 QByteArray block(const QByteArray &raw)
@@ -174,6 +225,108 @@ QByteArray bomb(quint32 declared, qint64 inflated)
     return packed.toBase64();
 }
 
+// A version 2 file taken apart: its JSON and the frames of each part, each with its
+// size in front, as the file holds them.
+struct BinaryLeague
+{
+    QJsonObject root;
+    QList<QByteArray> orders;
+    QList<QByteArray> rows;
+
+    QByteArray bytes() const
+    {
+        QByteArray out = QJsonDocument(root).toJson();
+        out.append('\0');
+        for (const QByteArray &frame : orders + rows)
+            out.append(frame);
+        return out;
+    }
+    QJsonObject part(const QString &key) const
+    {
+        return root[u"schedule"_s].toObject()[key].toObject();
+    }
+    void setPart(const QString &key, const QJsonObject &value)
+    {
+        QJsonObject schedule = root[u"schedule"_s].toObject();
+        schedule[key] = value;
+        root[u"schedule"_s] = schedule;
+    }
+};
+
+BinaryLeague takenApart(const QByteArray &bytes)
+{
+    BinaryLeague league;
+    const qsizetype end = bytes.indexOf('\0');
+    league.root = QJsonDocument::fromJson(bytes.left(end)).object();
+    qsizetype at = end + 1;
+    for (const auto &[key, frames] :
+         {std::pair{u"orders"_s, &league.orders}, std::pair{u"rows"_s, &league.rows}}) {
+        for (int f = 0; f < league.part(key)[u"frames"_s].toInt(); ++f) {
+            const qsizetype size = 4 + qFromLittleEndian<quint32>(bytes.constData() + at);
+            frames->append(bytes.mid(at, size));
+            at += size;
+        }
+    }
+    return league;
+}
+
+// `raw` packed as the file keeps a frame.
+QByteArray frame(const QByteArray &raw)
+{
+    QByteArray out;
+    LeagueBlockCodec::Packer().pack(raw, out);
+    return out;
+}
+
+// A frame's bytes unpacked.
+QByteArray unpacked(const QByteArray &framed, qint64 size)
+{
+    QByteArray raw;
+    if (!LeagueBlockCodec::Unpacker().unpack(QByteArrayView(framed).sliced(4), size, raw))
+        return {};
+    return raw;
+}
+
+// A frame of `raw` with its size in front set to `size`.
+QByteArray sized(quint32 size, const QByteArray &frameBytes)
+{
+    QByteArray out(4, '\0');
+    qToLittleEndian(size, out.data());
+    return out + frameBytes;
+}
+
+// `raw` packed by zstd's streaming calls, fed in two parts, which leave the size out of
+// the frame.
+QByteArray frameWithoutSize(const QByteArray &raw)
+{
+    ZSTD_CCtx *context = ZSTD_createCCtx();
+    QByteArray out(qsizetype(ZSTD_compressBound(size_t(raw.size()))) + 64, '\0');
+    ZSTD_outBuffer output{out.data(), size_t(out.size()), 0};
+    ZSTD_inBuffer input{raw.constData(), size_t(raw.size()), 0};
+    ZSTD_compressStream2(context, &output, &input, ZSTD_e_continue);
+    ZSTD_inBuffer none{nullptr, 0, 0};
+    ZSTD_compressStream2(context, &output, &none, ZSTD_e_end);
+    ZSTD_freeCCtx(context);
+    out.resize(qsizetype(output.pos));
+    return sized(quint32(out.size()), out);
+}
+
+// A small dated, shuffled league of 4 teams, as version 2 bytes to break.
+QByteArray smallBinaryLeague()
+{
+    const Made m = made(4, 4, true, true, {}, {});
+    ScheduleGrid grid;
+    generate(m.request, grid);
+    return written(m.document, &grid);
+}
+
+BinaryLeague brokenBinary(const std::function<void(BinaryLeague &)> &edit)
+{
+    BinaryLeague league = takenApart(smallBinaryLeague());
+    edit(league);
+    return league;
+}
+
 // `good` with its text row (the time row) replaced by `cells`.
 QByteArray withTimeRow(const QJsonArray &cells)
 {
@@ -199,6 +352,9 @@ private slots:
     void brokenFiles();
     void hostileFiles_data();
     void hostileFiles();
+    void binaryFiles_data();
+    void binaryFiles();
+    void streamsInRuns();
     void readsFromAPipe();
     void stopsWhenAsked();
 };
@@ -237,32 +393,40 @@ void tst_LeagueFile::roundTrip()
     const Made m = made(teams, weeks, dated, shuffled, {balanceSlots, homeAway}, names);
     ScheduleGrid saved;
     generate(m.request, saved);
-    const QByteArray bytes = LeagueFile::toJson(m.document, &saved);
+    for (const int version : {LeagueFile::kJsonVersion, LeagueFile::kVersion}) {
+        const QByteArray bytes = written(m.document, &saved, version);
 
-    LeagueDocument document;
-    ScheduleGrid read;
-    bool hasSchedule = false;
-    const LeagueFile::ReadResult result = LeagueFile::fromJson(bytes, document, read, hasSchedule);
-    QVERIFY2(result.ok(), qPrintable(result.details));
-    QVERIFY(hasSchedule);
-    QVERIFY(document == m.document);
-    compareGrids(read, saved);
-    // The first week's date, the off date skipped, and the time row are kept.
-    if (dated) {
-        QCOMPARE(read.Cell(0, 1), u"7:30 PM"_s);
-        QCOMPARE(read.Cell(1, 0), u"1/5/2026"_s);
-        QCOMPARE(read.Cell(3, 0), u"1/26/2026"_s);
+        LeagueDocument document;
+        ScheduleGrid read;
+        bool hasSchedule = false;
+        const LeagueFile::ReadResult result = LeagueFile::fromJson(bytes, document, read,
+                                                                   hasSchedule);
+        QVERIFY2(result.ok(), qPrintable(result.details));
+        QVERIFY(hasSchedule);
+        QVERIFY(document == m.document);
+        compareGrids(read, saved);
+        // The first week's date, the off date skipped, and the time row are kept.
+        if (dated) {
+            QCOMPARE(read.Cell(0, 1), u"7:30 PM"_s);
+            QCOMPARE(read.Cell(1, 0), u"1/5/2026"_s);
+            QCOMPARE(read.Cell(3, 0), u"1/26/2026"_s);
+        }
+        // Saving what was read gives the same bytes: nothing was drawn again.
+        QCOMPARE(written(document, &read, version), bytes);
+        // Streamed, the rows are the grid's.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"league.rotamond"_s);
+        testing::writeFile(path, bytes);
+        compareStreamed(path, read);
+
+        // Another locale shows the same days in its own format.
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        ScheduleGrid inGerman;
+        QVERIFY(LeagueFile::fromJson(bytes, document, inGerman, hasSchedule).ok());
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        if (dated)
+            QCOMPARE(inGerman.Cell(1, 0), u"05.01.2026"_s);
     }
-    // Saving what was read gives the same bytes: nothing was drawn again.
-    QCOMPARE(LeagueFile::toJson(document, &read), bytes);
-
-    // Another locale shows the same days in its own format.
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    ScheduleGrid inGerman;
-    QVERIFY(LeagueFile::fromJson(bytes, document, inGerman, hasSchedule).ok());
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    if (dated)
-        QCOMPARE(inGerman.Cell(1, 0), u"05.01.2026"_s);
 }
 
 // The window takes an interval below zero (the slots count back from the first start
@@ -332,7 +496,7 @@ void tst_LeagueFile::brokenFiles_data()
         << QByteArray(R"({"format": "something-else", "version": 1})") << S::NotLeague;
     QTest::newRow("truncated") << good.left(good.size() / 2) << S::Damaged;
     QTest::newRow("newer version") << edited([](QJsonObject &root, QJsonObject &) {
-        root[u"version"_s] = 2;
+        root[u"version"_s] = LeagueFile::kVersion + 1;
         root.remove(u"window"_s);
     }) << S::Newer;
     QTest::newRow("version not a number")
@@ -545,6 +709,207 @@ void tst_LeagueFile::hostileFiles()
     compareGrids(grid, copy);
 }
 
+// The binary part of version 2: each size is checked before anything is set aside for
+// it, and a file it does not fit is refused, both when it is opened and when its rows
+// are streamed (where what is refused may be found only part way through).
+void tst_LeagueFile::binaryFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("details");
+
+    const QByteArray good = smallBinaryLeague();
+    const BinaryLeague parts = takenApart(good);
+    QVERIFY(parts.orders.size() == 1 && parts.rows.size() == 1);
+    const qint64 roundBytes = 14; // 4 teams: two first teams and five partners
+    const qint64 rounds = parts.part(u"orders"_s)[u"count"_s].toInteger();
+    const qint64 rowBytes = 8 * parts.part(u"rows"_s)[u"count"_s].toInteger();
+    const QByteArray orders = unpacked(parts.orders[0], rounds * roundBytes);
+    const QByteArray rows = unpacked(parts.rows[0], rowBytes);
+    QVERIFY(!orders.isEmpty() && !rows.isEmpty());
+    const qsizetype binary = good.indexOf('\0') + 1;
+
+    QTest::newRow("cut after the JSON") << good.left(binary) << u"cut short"_s;
+    QTest::newRow("cut in a frame's size") << good.left(binary + 2) << u"cut short"_s;
+    QTest::newRow("cut inside the last frame") << good.left(good.size() - 3) << u"cut short"_s;
+    QTest::newRow("a frame's size past any block")
+        << brokenBinary([](BinaryLeague &l) {
+               qToLittleEndian(0xffffffffu, l.orders[0].data());
+           }).bytes()
+        << u"column orders are damaged"_s;
+    QTest::newRow("a frame's size of nothing")
+        << brokenBinary([](BinaryLeague &l) { l.orders[0] = sized(0, {}); }).bytes()
+        << u"column orders are damaged"_s;
+    QTest::newRow("a frame's size past the frame")
+        << brokenBinary([](BinaryLeague &l) {
+               qToLittleEndian(quint32(l.orders[0].size() - 4 + 3), l.orders[0].data());
+           }).bytes()
+        << QString();
+    QTest::newRow("a frame that says another size")
+        << brokenBinary([&](BinaryLeague &l) {
+               l.orders[0] = frame(orders + orders.left(roundBytes));
+           }).bytes()
+        << u"column orders are damaged"_s;
+    QTest::newRow("a frame that does not say its size")
+        << brokenBinary([&](BinaryLeague &l) { l.orders[0] = frameWithoutSize(orders); }).bytes()
+        << u"column orders are damaged"_s;
+    // The first frame says the right size; the one after it in the same block unpacks
+    // to 16 MB more, which the reader never makes room for.
+    QTest::newRow("a frame that unpacks past its size")
+        << brokenBinary([&](BinaryLeague &l) {
+               const QByteArray tail = frame(QByteArray(16 << 20, '\0')).mid(4);
+               const QByteArray head = l.orders[0].mid(4);
+               l.orders[0] = sized(quint32(head.size() + tail.size()), head + tail);
+           }).bytes()
+        << u"column orders are damaged"_s;
+    QTest::newRow("a frame of noise") << brokenBinary([](BinaryLeague &l) {
+                                             l.rows[0] = sized(20, QByteArray(20, '\x5a'));
+                                         }).bytes()
+                                      << u"rows are damaged"_s;
+    QTest::newRow("more frames counted than the orders need")
+        << brokenBinary([](BinaryLeague &l) {
+               QJsonObject part = l.part(u"orders"_s);
+               part[u"frames"_s] = 2;
+               l.setPart(u"orders"_s, part);
+               l.orders.append(l.orders[0]);
+           }).bytes()
+        << u"do not match their count"_s;
+    QTest::newRow("more rows counted than the frames hold")
+        << brokenBinary([](BinaryLeague &l) {
+               QJsonObject part = l.part(u"rows"_s);
+               part[u"count"_s] = part[u"count"_s].toInt() + 1;
+               l.setPart(u"rows"_s, part);
+           }).bytes()
+        << u"rows are damaged"_s;
+    QTest::newRow("a frame after the last")
+        << brokenBinary([](BinaryLeague &l) { l.rows.append(l.rows[0]); }).bytes()
+        << u"more after the schedule"_s;
+    QTest::newRow("a frame missing")
+        << brokenBinary([](BinaryLeague &l) { l.rows.clear(); }).bytes() << u"cut short"_s;
+    QTest::newRow("version 2 without its blocks")
+        << good.left(binary - 1) << u"blocks are missing"_s;
+    QTest::newRow("version 1 with a binary part")
+        << QJsonDocument(smallLeague()).toJson() + '\0' + parts.orders[0]
+        << u"more after the league"_s;
+    QTest::newRow("an order that is no round")
+        << brokenBinary([&](BinaryLeague &l) {
+               QByteArray raw = orders;
+               raw[2] = raw[0]; // the second game's first team is the first game's
+               l.orders[0] = frame(raw);
+           }).bytes()
+        << u"order 1 is not a round of 4 teams"_s;
+    QTest::newRow("a row that shows a round beyond the orders")
+        << brokenBinary([&](BinaryLeague &l) {
+               QByteArray raw = rows;
+               qToLittleEndian(quint32(rounds), raw.data() + raw.size() - 8);
+               l.rows[0] = frame(raw);
+           }).bytes()
+        << u"shows a round it does not hold"_s;
+}
+
+void tst_LeagueFile::binaryFiles()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, details);
+
+    const Made before = made(7, 9, true, true, {true, false}, {u"Keep"_s});
+    ScheduleGrid grid;
+    generate(before.request, grid);
+    ScheduleGrid copy;
+    generate(before.request, copy);
+    LeagueDocument document = before.document;
+    bool hasSchedule = true;
+    const LeagueFile::ReadResult result = LeagueFile::fromJson(bytes, document, grid, hasSchedule);
+    QVERIFY2(result.status == LeagueFile::Status::Damaged,
+             qPrintable(result.message + u' ' + result.details));
+    QVERIFY2(result.details.contains(details), qPrintable(result.details));
+    QVERIFY(document == before.document);
+    compareGrids(grid, copy);
+
+    // Streamed: refused on opening, or the rows end early with the reason.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"broken.rotamond"_s);
+    testing::writeFile(path, bytes);
+    LeagueFile::ReadResult opened;
+    const std::unique_ptr<LeagueRows> rows = LeagueRows::open(path, opened, hasSchedule);
+    LeagueFile::ReadResult streamed = opened;
+    if (rows) {
+        ScheduleRow row;
+        while (rows->next(row)) {
+        }
+        streamed = rows->failed();
+        QCOMPARE(rows->failure().isEmpty(), streamed.ok());
+    }
+    QVERIFY2(streamed.status == LeagueFile::Status::Damaged,
+             qPrintable(streamed.message + u' ' + streamed.details));
+    QVERIFY2(streamed.details.contains(details), qPrintable(streamed.details));
+}
+
+// A schedule whose column orders fill seven blocks, shown for two cycles: streamed, each
+// block is unpacked once a cycle. Rows that jump from block to block at every week are
+// still given right, with each block unpacked a bounded number of times.
+void tst_LeagueFile::streamsInRuns()
+{
+    const qint64 teams = 2900;
+    Made m = made(teams, 2 * (teams - 1), false, true, {}, {});
+    m.request.chkWeeks = false; // the second cycle shows the first one's orders again
+    ScheduleGrid grid;
+    generate(m.request, grid);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"league.rotamond"_s);
+    QCOMPARE(LeagueFile::save(path, m.document, &grid), FileSave::Result::Saved);
+    const QByteArray bytes = testing::readFile(path);
+    BinaryLeague parts = takenApart(bytes);
+    const qint64 orderBlocks = parts.orders.size();
+    QCOMPARE(orderBlocks, 7);
+    {
+        LeagueFile::ReadResult result;
+        bool hasSchedule = false;
+        compareStreamed(path, grid);
+        const std::unique_ptr<LeagueRows> rows = LeagueRows::open(path, result, hasSchedule);
+        ScheduleRow row;
+        while (rows->next(row)) {
+        }
+        QVERIFY(rows->blocksUnpacked() <= 2 * orderBlocks + parts.rows.size());
+    }
+
+    // Week w shows a round of block w mod 7, one of the 4 blocks kept least lately.
+    const qint64 P = teams / 2;
+    const qint64 perBlock = LeagueBlockCodec::roundsPerBlock(grid.league());
+    const qint64 weeks = 300;
+    const qint64 rounds = qint64(grid.pairingPool()->size()) / P;
+    QByteArray raw;
+    for (qint64 w = 0; w < weeks; ++w) {
+        char row[8];
+        const qint64 round = std::min(rounds - 1, (w % orderBlocks) * perBlock + w / orderBlocks);
+        LeagueBlockCodec::encodeRow(quint32(round), 0, row);
+        raw.append(row, 8);
+    }
+    parts.setPart(u"rows"_s, QJsonObject{{u"count"_s, weeks}, {u"frames"_s, 1}});
+    parts.rows = {frame(raw)};
+    testing::writeFile(path, parts.bytes());
+    LeagueFile::ReadResult result;
+    bool hasSchedule = false;
+    const std::unique_ptr<LeagueRows> rows = LeagueRows::open(path, result, hasSchedule);
+    QVERIFY2(result.ok(), qPrintable(result.details));
+    ScheduleRow row;
+    for (qint64 w = 0; w < weeks; ++w) {
+        QVERIFY(rows->next(row));
+        quint32 ref = 0;
+        qint32 step = 0;
+        LeagueBlockCodec::decodeRow(raw.constData() + 8 * w, ref, step);
+        const Pairing *expected = grid.pairingsAt(quint32(ref * P));
+        QVERIFY(
+            std::equal(row.games, row.games + P, expected, [](const Pairing &a, const Pairing &b) {
+                return a.a == b.a && a.b == b.b;
+            }));
+    }
+    QVERIFY(!rows->next(row));
+    QVERIFY(rows->failure().isEmpty());
+    // Far fewer than one a week: once the kept blocks no longer serve, all are kept.
+    QVERIFY2(rows->blocksUnpacked() <= 2 * orderBlocks + 16 + 2 + orderBlocks + 1,
+             qPrintable(QString::number(rows->blocksUnpacked())));
+}
+
 // The command line may read a league from a pipe, which cannot go back to its blocks:
 // they are kept as they pass. A device that gives no league stops the read at once.
 void tst_LeagueFile::readsFromAPipe()
@@ -555,20 +920,23 @@ void tst_LeagueFile::readsFromAPipe()
     const Made m = made(12, 15, true, true, {false, true}, {u"Lions"_s});
     ScheduleGrid saved;
     generate(m.request, saved);
-    const QByteArray bytes = LeagueFile::toJson(m.document, &saved);
-    std::thread writer([&] {
-        QFile pipe(QFile::decodeName(fifo));
-        if (pipe.open(QIODevice::WriteOnly))
-            pipe.write(bytes);
-    });
     LeagueDocument document;
-    ScheduleGrid read;
     bool hasSchedule = false;
-    const LeagueFile::ReadResult result = LeagueFile::read(QFile::decodeName(fifo), document, read,
-                                                           hasSchedule);
-    writer.join();
-    QVERIFY2(result.ok(), qPrintable(result.details));
-    compareGrids(read, saved);
+    for (const int version : {LeagueFile::kJsonVersion, LeagueFile::kVersion}) {
+        const QByteArray bytes = written(m.document, &saved, version);
+        std::thread writer([&] {
+            QFile pipe(QFile::decodeName(fifo));
+            if (pipe.open(QIODevice::WriteOnly))
+                pipe.write(bytes);
+        });
+        ScheduleGrid read;
+        const LeagueFile::ReadResult result = LeagueFile::read(QFile::decodeName(fifo), document,
+                                                               read, hasSchedule);
+        writer.join();
+        QVERIFY2(result.ok(), qPrintable(result.details));
+        compareGrids(read, saved);
+    }
+    ScheduleGrid read;
 
     if (QFileInfo::exists(u"/dev/zero"_s)) {
         QCOMPARE(LeagueFile::read(u"/dev/zero"_s, document, read, hasSchedule).status,
@@ -592,7 +960,7 @@ void tst_LeagueFile::stopsWhenAsked()
 
     testing::RecordingProgress whole;
     QCOMPARE(LeagueFile::save(other, m.document, &saved, nullptr, &whole), FileSave::Result::Saved);
-    QCOMPARE(testing::readFile(other), LeagueFile::toJson(m.document, &saved));
+    QCOMPARE(testing::readFile(other), written(m.document, &saved));
     QVERIFY(whole.inOrder());
     QVERIFY(whole.steps.size() >= 3);
     QCOMPARE(whole.steps.last().first, whole.steps.last().second);
