@@ -15,7 +15,10 @@ namespace rotamond {
 // The games per slot are one flat table of teams x slots counts, one byte each until a
 // count reaches 255, then two bytes, then four: 9998 teams x 4999 slots take about
 // 50 MB for any schedule the grid can hold, and 2 teams over 25 million weeks take a
-// few bytes.
+// few bytes. The table is kept slot by slot, and rounds given together (addRounds) are
+// counted a stretch of slots at a time, so that the part of the table being counted
+// stays in the cache: a game lands on a random team, and one round at a time would miss
+// the cache twice per game in a big league.
 class LeagueTally
 {
 public:
@@ -23,6 +26,9 @@ public:
     LeagueTally(qint64 teams, qint64 slotCount);
 
     void addRound(const Pairing *games);
+    // `rounds` rounds, one after another in `games` (slotCount() games each): the same
+    // as adding them one at a time, faster for many.
+    void addRounds(const Pairing *games, qint64 rounds);
 
     qint64 teamCount() const { return m_teams; }
     qint64 slotCount() const { return m_slots; }
@@ -78,8 +84,13 @@ private:
         qint8 lastHome = -1; // -1 before the team's first game
     };
 
+    // The figures of each team, round after round; whether a team played twice in a
+    // round.
+    bool addFigures(const Pairing *games, qint64 rounds);
+    // How many of `rounds` rounds can be counted before the table may need to widen.
+    qint64 roundsWithinWidth(qint64 rounds, bool twice) const;
     template<typename Count>
-    void addGames(const Pairing *games, std::vector<Count> &table);
+    void countSlots(const Pairing *games, qint64 rounds, std::vector<Count> &table);
     template<typename Wide, typename Narrow>
     void widen(std::vector<Narrow> &from, std::vector<Wide> &to);
 
@@ -88,8 +99,10 @@ private:
     qint64 m_rounds = 0;
     std::vector<Figures> m_team;
     std::vector<qint64> m_slotGames; // games in each slot, over all teams
-    // The table of games per slot, row by team; only the one of the current width
-    // holds anything.
+    qint64 m_most = 0;               // the largest count in the table
+    std::vector<qint64> m_seen;      // by team: the last round it played in
+    // The table of games per slot, row by slot (the count of team t in slot s at
+    // s * teams + t - 1); only the one of the current width holds anything.
     int m_width = 1;
     std::vector<quint8> m_count8;
     std::vector<quint16> m_count16;
