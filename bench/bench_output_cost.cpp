@@ -1,12 +1,17 @@
 // What each output costs per byte beside the schedule's own CSV, the writer the others
 // are held to: a generation streamed into the writer and on into a device that counts
-// the bytes, as rotamond-cli runs it. Each iteration writes the CSV and the output of
-// the same league one after the other, so both see the same load on a shared machine;
-// `vs_csv` is the output's time per byte over the CSV's. The league is dated, with a
-// time row and home and away, as a league's calendars and team sheets are.
+// the bytes, as rotamond-cli runs it. Each iteration writes the largest schedule's CSV
+// (9998 teams, 9997 weeks, dated, with a time row: 589 MB) and then the output, so both
+// see the same load on a shared machine; `vs_csv` is the output's cost per byte over
+// the CSV's. Costs are the process's CPU time (both threads of a writer: the one that
+// formats and the one that hands the bytes on), which a busy machine disturbs less than
+// the wall-clock time; the benchmark's own time is the output's CPU time too. The
+// outputs' league is dated, with a time row and home and away, as a league's calendars
+// and team sheets are.
 //
-// BM_ReportBesideCsv does the same for the fairness report, whose output is a small
-// table: its time over the CSV's time for the same schedule (`vs_csv`).
+// The fairness report's output is a small table: its `vs_csv` is its time over the time
+// of the CSV of the same schedule (so only for the largest), and `ns_per_game` shows
+// that its time grows with the games alone.
 #include "generator/ScheduleGenerator.h"
 #include "generator/ScheduleStream.h"
 #include "output/writers/CalendarWriter.h"
@@ -22,7 +27,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <functional>
 #include <memory>
 
@@ -31,7 +36,6 @@ using namespace rotamond;
 namespace {
 
 using rotamond::bench::NullDevice;
-using Clock = std::chrono::steady_clock;
 
 enum Output { TeamCsv, TeamHtml, Ics, Report };
 
@@ -48,20 +52,28 @@ ScheduleRequest request(qint64 teams, qint64 weeks, bool shuffled)
     return r;
 }
 
-// Runs `write` on a fresh stream of the schedule: its seconds, and the bytes written.
+double cpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// Runs `write` on a fresh stream of the schedule: its CPU seconds, and the bytes
+// written.
 double timed(const ScheduleRequest &r,
              const std::function<bool(ScheduleRows &, NullDevice &)> &write, qint64 &bytes)
 {
     ScheduleGenerator generator;
     generator.setRandomFactory([] { return Random(1); });
-    const auto start = Clock::now();
+    const double start = cpuSeconds();
     ScheduleOutcome outcome;
     const std::unique_ptr<ScheduleStream> rows = generator.streamSchedule(r, outcome);
     NullDevice device;
     if (!rows || !write(*rows, device))
         return -1;
     bytes = device.written;
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    return cpuSeconds() - start;
 }
 
 bool writeOutput(Output output, ScheduleRows &rows, NullDevice &device)
@@ -90,12 +102,14 @@ void BM_OutputBesideCsv(benchmark::State &state)
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     const ScheduleRequest r = request(state.range(0), state.range(1), state.range(3) != 0);
+    ScheduleRequest largest = request(9998, 9997, false);
+    largest.league.homeAway = false;
     const auto output = Output(state.range(2));
     double csvSeconds = 0, seconds = 0;
     qint64 csvBytes = 0, bytes = 0;
     for (auto _ : state) {
         const double csv = timed(
-            r,
+            largest,
             [](ScheduleRows &rows, NullDevice &device) {
                 return CsvWriter::write(rows, device, CsvWriter::Variant::Plain);
             },
@@ -119,7 +133,11 @@ void BM_OutputBesideCsv(benchmark::State &state)
     state.counters["csv_MB"] = double(csvBytes) / 1e6;
     state.counters["csv_ns_per_B"] = csvSeconds / runs / double(csvBytes) * 1e9;
     if (output == Report) {
-        state.counters["vs_csv"] = seconds / csvSeconds;
+        if (state.range(0) == 9998 && state.range(1) == 9997)
+            state.counters["vs_csv"] = seconds / csvSeconds;
+        state.counters["ns_per_game"] = seconds / runs
+                                        / (double(state.range(0) / 2) * double(state.range(1)))
+                                        * 1e9;
     } else {
         state.counters["MB"] = double(bytes) / 1e6;
         state.counters["ns_per_B"] = seconds / runs / double(bytes) * 1e9;
@@ -134,6 +152,7 @@ BENCHMARK(BM_OutputBesideCsv)
     ->Args({1000, 999, Ics, 1})
     ->Args({9998, 999, TeamCsv, 1})
     ->Args({1000, 999, Report, 0})
+    ->Args({9998, 999, Report, 0})
     ->Args({9998, 9997, Report, 0})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)

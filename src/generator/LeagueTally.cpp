@@ -69,28 +69,52 @@ qint64 LeagueTally::roundsWithinWidth(qint64 rounds, bool twice) const
 template<typename Count>
 void LeagueTally::countSlots(const Pairing *games, qint64 rounds, std::vector<Count> &table)
 {
-    // A stretch of slots whose counts fill about 256 KB, the cache closest to the core
-    // that holds that much, counted for all the rounds before the next stretch.
     const qint64 teams = m_teams;
-    const qint64 stretch = std::max<qint64>(
-        1, (qint64(1) << 18) / (std::max<qint64>(teams, 1) * qint64(sizeof(Count))));
-    Count most = 0;
-    for (qint64 from = 0; from < m_slots; from += stretch) {
-        const qint64 to = std::min(m_slots, from + stretch);
+    const qint64 slots = m_slots;
+    // Calls cell(team, index in the table) for each team of each game.
+    const auto forEachCell = [&](auto &&cell) {
         const Pairing *round = games;
-        for (qint64 r = 0; r < rounds; ++r, round += m_slots) {
-            for (qint64 s = from; s < to; ++s) {
+        for (qint64 r = 0; r < rounds; ++r, round += slots) {
+            for (qint64 s = 0; s < slots; ++s) {
                 const Pairing g = round[s];
                 if (g.b == 0)
                     continue;
-                Count *column = table.data() + s * teams - 1;
                 if (g.a >= 1 && g.a <= teams)
-                    most = std::max(most, ++column[g.a]);
+                    cell(g.a, (g.a - 1) * slots + s);
                 if (g.b <= teams)
-                    most = std::max(most, ++column[g.b]);
+                    cell(g.b, (g.b - 1) * slots + s);
             }
         }
+    };
+    Count most = 0;
+    // The rows of as many teams as fill about 256 KB, the cache nearest the core that
+    // holds that much, make a block.
+    const qint64 blockTeams = std::max<qint64>(
+        1, (qint64(1) << 18) / std::max<qint64>(1, slots * qint64(sizeof(Count))));
+    if (teams <= blockTeams || teams * slots > qint64(std::numeric_limits<quint32>::max())) {
+        forEachCell([&](qint64, qint64 i) { most = std::max(most, ++table[size_t(i)]); });
+        m_most = std::max<qint64>(m_most, most);
+        return;
     }
+    // A game lands on random teams: counted in the order given, nearly every count would
+    // miss the cache. So the cells are sorted by block first (a counting sort), and each
+    // block's counts stay in the cache while its games are counted.
+    const qint64 blocks = (teams + blockTeams - 1) / blockTeams;
+    if (qint64(m_blockOf.size()) != teams + 1) {
+        m_blockOf.resize(size_t(teams) + 1);
+        for (qint64 t = 1; t <= teams; ++t)
+            m_blockOf[size_t(t)] = quint32((t - 1) / blockTeams);
+    }
+    std::vector<qint64> next(size_t(blocks) + 1, 0);
+    forEachCell([&](qint64 team, qint64) { ++next[m_blockOf[size_t(team)] + 1]; });
+    for (qint64 b = 1; b <= blocks; ++b)
+        next[size_t(b)] += next[size_t(b - 1)];
+    m_sorted.resize(size_t(next[size_t(blocks)]));
+    forEachCell([&](qint64 team, qint64 i) {
+        m_sorted[size_t(next[m_blockOf[size_t(team)]]++)] = quint32(i);
+    });
+    for (const quint32 i : m_sorted)
+        most = std::max(most, ++table[i]);
     m_most = std::max<qint64>(m_most, most);
 }
 
@@ -102,8 +126,8 @@ void LeagueTally::addRound(const Pairing *games)
 void LeagueTally::addRounds(const Pairing *games, qint64 rounds)
 {
     // The figures follow each team from round to round; the counts per slot do not
-    // depend on the order of the rounds, so they are counted in stretches (countSlots)
-    // of as many rounds as the table's width surely holds.
+    // depend on the order of the rounds, so they are counted together (countSlots), as
+    // many rounds at a time as the table's width surely holds.
     const bool twice = addFigures(games, rounds);
     while (rounds > 0) {
         const qint64 batch = roundsWithinWidth(rounds, twice);
@@ -122,16 +146,6 @@ void LeagueTally::addRounds(const Pairing *games, qint64 rounds)
         }
         games += batch * m_slots;
         rounds -= batch;
-    }
-}
-
-qint64 LeagueTally::gamesInSlot(qint64 team, qint64 slot) const
-{
-    const size_t i = size_t(slot * m_teams + team - 1);
-    switch (m_width) {
-    case 1: return m_count8[i];
-    case 2: return m_count16[i];
-    default: return m_count32[i];
     }
 }
 

@@ -15,10 +15,9 @@ namespace rotamond {
 // The games per slot are one flat table of teams x slots counts, one byte each until a
 // count reaches 255, then two bytes, then four: 9998 teams x 4999 slots take about
 // 50 MB for any schedule the grid can hold, and 2 teams over 25 million weeks take a
-// few bytes. The table is kept slot by slot, and rounds given together (addRounds) are
-// counted a stretch of slots at a time, so that the part of the table being counted
-// stays in the cache: a game lands on a random team, and one round at a time would miss
-// the cache twice per game in a big league.
+// few bytes. Rounds given together (addRounds) are counted block of teams by block, so
+// that the part of the table being counted stays in the cache: a game lands on random
+// teams, and one round at a time would miss the cache twice per game in a big league.
 class LeagueTally
 {
 public:
@@ -42,7 +41,15 @@ public:
     // Consecutive games both at home or both away, byes skipped.
     qint64 breaks(qint64 team) const { return m_team[size_t(team - 1)].breaks; }
     // Games in slot `slot` (0 .. slotCount() - 1); a bye counts in none.
-    qint64 gamesInSlot(qint64 team, qint64 slot) const;
+    qint64 gamesInSlot(qint64 team, qint64 slot) const
+    {
+        const size_t i = size_t((team - 1) * m_slots + slot);
+        switch (m_width) {
+        case 1: return m_count8[i];
+        case 2: return m_count16[i];
+        default: return m_count32[i];
+        }
+    }
 
     qint64 totalBreaks() const;
     // The largest difference between a team's home and away games.
@@ -101,8 +108,11 @@ private:
     std::vector<qint64> m_slotGames; // games in each slot, over all teams
     qint64 m_most = 0;               // the largest count in the table
     std::vector<qint64> m_seen;      // by team: the last round it played in
-    // The table of games per slot, row by slot (the count of team t in slot s at
-    // s * teams + t - 1); only the one of the current width holds anything.
+    // countSlots' working tables: each team's block, and the cells sorted by block.
+    std::vector<quint32> m_blockOf;
+    std::vector<quint32> m_sorted;
+    // The table of games per slot, row by team; only the one of the current width
+    // holds anything.
     int m_width = 1;
     std::vector<quint8> m_count8;
     std::vector<quint16> m_count16;
