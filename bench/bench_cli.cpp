@@ -24,10 +24,12 @@ using rotamond::bench::ChildRun;
 using rotamond::bench::runChild;
 
 // 9998 teams for 9997 weeks, dated, with a time row: 589 MB of CSV; with `league`, both
-// league options on and every team named "Team <number>" (1038 MB).
-void largestCsvBesideCopy(benchmark::State &state, bool league)
+// league options on and every team named "Team <number>" (1038 MB); `shuffled`, with
+// the columns and rows shuffled, written into memory (/dev/shm) so that the shuffles'
+// cost is not hidden behind the disk's.
+void largestCsvBesideCopy(benchmark::State &state, bool league, bool shuffled = false)
 {
-    const QByteArray base = qgetenv("ROTAMOND_BENCH_DIR");
+    const QByteArray base = shuffled ? QByteArray("/dev/shm") : qgetenv("ROTAMOND_BENCH_DIR");
     QTemporaryDir dir(base.isEmpty() ? QDir::tempPath() + QStringLiteral("/rotamond-bench-XXXXXX")
                                      : QString::fromLocal8Bit(base)
                                            + QStringLiteral("/rotamond-bench-XXXXXX"));
@@ -69,6 +71,8 @@ void largestCsvBesideCopy(benchmark::State &state, bool league)
         cli << QStringLiteral("--home-away") << QStringLiteral("--balance-slots")
             << QStringLiteral("--names") << names;
     }
+    if (shuffled)
+        cli << QStringLiteral("--shuffle-columns") << QStringLiteral("--shuffle-rows");
     const QStringList dd{QStringLiteral("dd"),         QStringLiteral("if=") + schedule,
                          QStringLiteral("of=") + copy, QStringLiteral("bs=4M"),
                          QStringLiteral("conv=fsync"), QStringLiteral("status=none")};
@@ -106,6 +110,15 @@ void BM_LargestLeagueCsvBesideCopy(benchmark::State &state)
     largestCsvBesideCopy(state, true);
 }
 BENCHMARK(BM_LargestLeagueCsvBesideCopy)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+void BM_LargestShuffledCsvBesideCopy(benchmark::State &state)
+{
+    largestCsvBesideCopy(state, false, true);
+}
+BENCHMARK(BM_LargestShuffledCsvBesideCopy)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);

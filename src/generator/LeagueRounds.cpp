@@ -82,93 +82,116 @@ void LeagueRounds::placeRound(qint64 center, quint16 *slotOfOffset) const
     std::copy_n(row, n, slotOfOffset);
 }
 
-void LeagueRounds::buildRound(qint64 cycle, qint64 round, Pairing *out) const
+LeagueRounds::CircleRound LeagueRounds::circleRound(qint64 cycle, qint64 round) const
 {
-    const qint64 N = m_N;
-    const qint64 q = N - 1;
-    const qint64 n = N / 2;
-    const qint64 center = floorMod(q - 1 - round, q);
-    const bool mirrored = cycle % 2 == 1;
-
+    CircleRound circle;
+    const qint64 q = m_N - 1;
+    circle.round = round;
+    circle.center = floorMod(q - 1 - round, q);
+    circle.mirrored = cycle % 2 == 1;
     // Places are numbered from 0; the plain tables put team 2 at place 0 around team 1,
     // the balanced odd ones team 1 at place 0 around the added team.
-    const qint64 fixedTeam = m_byeFixed ? N : 1;
-    const qint64 firstOnCircle = m_byeFixed ? 1 : 2;
+    circle.fixedTeam = m_byeFixed ? m_N : 1;
+    circle.firstOnCircle = m_byeFixed ? 1 : 2;
+    // The fixed team's phase places each team's break (see circleGame): at home in the
+    // even rounds (from 0), it puts the break between weeks 2i - 1 and 2i of the cycle,
+    // in the odd rounds between 2i and 2i + 1. Two teams have one game only, whichever
+    // way it goes.
+    circle.fixedHomeInEvenRounds = m_endsMirrored || m_N == 2;
+    return circle;
+}
 
-    // The team ahead of the centre plays at home at even offsets, the one behind at odd
-    // ones, so every team on the circle alternates but around its round at the centre,
-    // against the fixed team, which alternates by round. The fixed team's phase places
-    // that break: at home in the even rounds (from 0), it puts each team's break between
-    // weeks 2i - 1 and 2i of the cycle, in the odd rounds between 2i and 2i + 1. Two
-    // teams have one game only, whichever way it goes.
-    const bool fixedHomeInEvenRounds = m_endsMirrored || N == 2;
-    auto firstAtHome = [&](qint64 k) {
-        return k == 0 ? (round % 2 == 0) == fixedHomeInEvenRounds : k % 2 == 0;
-    };
-
-    auto game = [&](qint64 x, qint64 y, qint64 k) {
-        if (m_options.homeAway) {
-            const bool swap = firstAtHome(k) == mirrored;
-            qint64 home = swap ? y : x;
-            qint64 away = swap ? x : y;
-            if (m_added && home == N)
-                std::swap(home, away); // a bye reads "team - 0"
-            return Pairing{quint16(home), quint16(m_added && away == N ? 0 : away)};
-        }
-        const qint64 a = std::min(x, y);
-        const qint64 b = std::max(x, y);
-        return Pairing{quint16(a), quint16(m_added && b == N ? 0 : b)};
-    };
-
-    // Walks the places center + k and center - k outwards without a division per game.
-    const qint64 centerTeam = center + firstOnCircle;
-    auto forEachGame = [&](auto &&place) {
-        place(0, game(fixedTeam, centerTeam, 0));
-        qint64 front = center + 1 == q ? 0 : center + 1;
-        qint64 back = center == 0 ? q - 1 : center - 1;
-        for (qint64 k = 1; k < n; ++k) {
-            place(k, game(front + firstOnCircle, back + firstOnCircle, k));
-            front = front + 1 == q ? 0 : front + 1;
-            back = back == 0 ? q - 1 : back - 1;
-        }
-    };
-
-    if (!m_options.balanceSlots && !m_byeFixed) {
-        forEachGame([out](qint64 k, Pairing g) { out[k] = g; });
-        return;
+Pairing LeagueRounds::circleGame(const CircleRound &circle, qint64 x, qint64 y, qint64 k) const
+{
+    const qint64 N = m_N;
+    if (m_options.homeAway) {
+        // The team ahead of the centre plays at home at even offsets, the one behind at
+        // odd ones, so every team on the circle alternates but around its round at the
+        // centre, against the fixed team, which alternates by round.
+        const bool firstAtHome = k == 0 ? (circle.round % 2 == 0) == circle.fixedHomeInEvenRounds
+                                        : k % 2 == 0;
+        const bool swap = firstAtHome == circle.mirrored;
+        qint64 home = swap ? y : x;
+        qint64 away = swap ? x : y;
+        if (m_added && home == N)
+            std::swap(home, away); // a bye reads "team - 0"
+        return Pairing{quint16(home), quint16(m_added && away == N ? 0 : away)};
     }
+    const qint64 a = std::min(x, y);
+    const qint64 b = std::max(x, y);
+    return Pairing{quint16(a), quint16(m_added && b == N ? 0 : b)};
+}
 
+// Walks the places center + k and center - k outwards without a division per game,
+// handing each game with its offset k to `place`.
+template<typename Place>
+void LeagueRounds::forEachGame(const CircleRound &circle, Place &&place) const
+{
+    const qint64 q = m_N - 1;
+    const qint64 n = m_N / 2;
+    const qint64 center = circle.center;
+    const qint64 firstOnCircle = circle.firstOnCircle;
+    place(0, circleGame(circle, circle.fixedTeam, center + firstOnCircle, 0));
+    qint64 front = center + 1 == q ? 0 : center + 1;
+    qint64 back = center == 0 ? q - 1 : center - 1;
+    for (qint64 k = 1; k < n; ++k) {
+        place(k, circleGame(circle, front + firstOnCircle, back + firstOnCircle, k));
+        front = front + 1 == q ? 0 : front + 1;
+        back = back == 0 ? q - 1 : back - 1;
+    }
+}
+
+void LeagueRounds::buildRound(qint64 cycle, qint64 round, Pairing *out) const
+{
     if (m_twoFixed) {
         // Its cycles are level at every week run forwards, so the mirrored ones are when
         // the rounds run backwards.
+        const qint64 q = m_N - 1;
         const qint64 r = m_endsMirrored ? q - 1 - round : round;
-        m_twoFixed->buildRound(r, cycle % n, m_options.homeAway, mirrored, out);
+        m_twoFixed->buildRound(r, cycle % slotCount(), m_options.homeAway, cycle % 2 == 1, out);
         return;
     }
+    const CircleRound circle = circleRound(cycle, round);
+    if (!m_options.balanceSlots && !m_byeFixed)
+        placeInOrder(circle, out);
+    else if (m_table)
+        placeByTable(circle, cycle, out);
+    else
+        placeTurned(circle, cycle, out);
+}
 
-    if (m_table) {
-        // The largest precomputed placement has 23 slots.
-        quint16 slotOfOffset[64];
-        placeRound(center, slotOfOffset);
-        const qint64 turn = cycle % n;
-        forEachGame([&](qint64 k, Pairing g) {
-            const qint64 s = slotOfOffset[k] + turn;
-            out[s >= n ? s - n : s] = g;
-        });
-        return;
-    }
+void LeagueRounds::placeInOrder(const CircleRound &circle, Pairing *out) const
+{
+    forEachGame(circle, [out](qint64 k, Pairing g) { out[k] = g; });
+}
 
+void LeagueRounds::placeByTable(const CircleRound &circle, qint64 cycle, Pairing *out) const
+{
+    const qint64 n = slotCount();
+    // The largest precomputed placement has 23 slots.
+    quint16 slotOfOffset[64];
+    placeRound(circle.center, slotOfOffset);
+    const qint64 turn = cycle % n;
+    forEachGame(circle, [&](qint64 k, Pairing g) {
+        const qint64 s = slotOfOffset[k] + turn;
+        out[s >= n ? s - n : s] = g;
+    });
+}
+
+void LeagueRounds::placeTurned(const CircleRound &circle, qint64 cycle, Pairing *out) const
+{
     // Every other placement is the offsets in order, turned (the bye team's game last),
     // with at most the fixed team's game swapped: write the games straight to their
     // columns, then swap.
+    const qint64 n = slotCount();
     const qint64 turn = m_byeFixed ? n - 1 : cycle % n;
     qint64 column = turn;
-    forEachGame([&](qint64, Pairing g) {
+    forEachGame(circle, [&](qint64, Pairing g) {
         out[column] = g;
         column = column + 1 == n ? 0 : column + 1;
     });
     if (!m_fixedSlot.empty()) {
-        const qint64 s = m_fixedSlot[size_t(center)] + turn;
+        const qint64 s = m_fixedSlot[size_t(circle.center)] + turn;
         std::swap(out[turn], out[s >= n ? s - n : s]);
     }
 }

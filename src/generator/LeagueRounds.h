@@ -78,6 +78,28 @@ public:
     void buildRound(qint64 cycle, qint64 round, Pairing *out) const;
     std::vector<Pairing> round(qint64 cycle, qint64 round) const;
 
+    // The steps of buildRound. A round of the circle method: the place at its centre
+    // (which plays the fixed team), whether its cycle mirrors the one before, and where
+    // the teams sit.
+    struct CircleRound
+    {
+        qint64 round = 0;
+        qint64 center = 0;
+        bool mirrored = false;
+        qint64 fixedTeam = 1;     // the team off the circle
+        qint64 firstOnCircle = 2; // the team at place 0
+        bool fixedHomeInEvenRounds = false;
+    };
+    CircleRound circleRound(qint64 cycle, qint64 round) const;
+    // The game of teams `x` and `y` at offset `k` from the centre (0: the fixed team's
+    // game), oriented as the options say.
+    Pairing circleGame(const CircleRound &circle, qint64 x, qint64 y, qint64 k) const;
+    // The round's games in slot order: offset k in slot k (both options off); placed by
+    // a precomputed table; or turned round the slots with the fixed team's game moved.
+    void placeInOrder(const CircleRound &circle, Pairing *out) const;
+    void placeByTable(const CircleRound &circle, qint64 cycle, Pairing *out) const;
+    void placeTurned(const CircleRound &circle, qint64 cycle, Pairing *out) const;
+
     // Moves whole slots: the game in slot s goes to slot permutation[s]. With
     // balanceSlots on, use one permutation for every round of a cycle (it keeps the
     // cycle balanced; the same permutation for every cycle also keeps the spread over
@@ -92,6 +114,8 @@ public:
     static bool balancedOnCircle(qint64 N);
 
 private:
+    template<typename Place>
+    void forEachGame(const CircleRound &circle, Place &&place) const;
     // The precomputed slot of the game at each offset of the round around `center`.
     void placeRound(qint64 center, quint16 *slotOfOffset) const;
 

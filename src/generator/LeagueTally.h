@@ -15,7 +15,9 @@ namespace rotamond {
 // The games per slot are one flat table of teams x slots counts, one byte each until a
 // count reaches 255, then two bytes, then four: 9998 teams x 4999 slots take about
 // 50 MB for any schedule the grid can hold, and 2 teams over 25 million weeks take a
-// few bytes.
+// few bytes. Rounds given together (addRounds) are counted block of teams by block, so
+// that the part of the table being counted stays in the cache: a game lands on random
+// teams, and one round at a time would miss the cache twice per game in a big league.
 class LeagueTally
 {
 public:
@@ -23,6 +25,9 @@ public:
     LeagueTally(qint64 teams, qint64 slotCount);
 
     void addRound(const Pairing *games);
+    // `rounds` rounds, one after another in `games` (slotCount() games each): the same
+    // as adding them one at a time, faster for many.
+    void addRounds(const Pairing *games, qint64 rounds);
 
     qint64 teamCount() const { return m_teams; }
     qint64 slotCount() const { return m_slots; }
@@ -36,7 +41,15 @@ public:
     // Consecutive games both at home or both away, byes skipped.
     qint64 breaks(qint64 team) const { return m_team[size_t(team - 1)].breaks; }
     // Games in slot `slot` (0 .. slotCount() - 1); a bye counts in none.
-    qint64 gamesInSlot(qint64 team, qint64 slot) const;
+    qint64 gamesInSlot(qint64 team, qint64 slot) const
+    {
+        const size_t i = size_t((team - 1) * m_slots + slot);
+        switch (m_width) {
+        case 1: return m_count8[i];
+        case 2: return m_count16[i];
+        default: return m_count32[i];
+        }
+    }
 
     qint64 totalBreaks() const;
     // The largest difference between a team's home and away games.
@@ -78,8 +91,13 @@ private:
         qint8 lastHome = -1; // -1 before the team's first game
     };
 
+    // The figures of each team, round after round; whether a team played twice in a
+    // round.
+    bool addFigures(const Pairing *games, qint64 rounds);
+    // How many of `rounds` rounds can be counted before the table may need to widen.
+    qint64 roundsWithinWidth(qint64 rounds, bool twice) const;
     template<typename Count>
-    void addGames(const Pairing *games, std::vector<Count> &table);
+    void countSlots(const Pairing *games, qint64 rounds, std::vector<Count> &table);
     template<typename Wide, typename Narrow>
     void widen(std::vector<Narrow> &from, std::vector<Wide> &to);
 
@@ -88,6 +106,11 @@ private:
     qint64 m_rounds = 0;
     std::vector<Figures> m_team;
     std::vector<qint64> m_slotGames; // games in each slot, over all teams
+    qint64 m_most = 0;               // the largest count in the table
+    std::vector<qint64> m_seen;      // by team: the last round it played in
+    // countSlots' working tables: each team's block, and the cells sorted by block.
+    std::vector<quint32> m_blockOf;
+    std::vector<quint32> m_sorted;
     // The table of games per slot, row by team; only the one of the current width
     // holds anything.
     int m_width = 1;

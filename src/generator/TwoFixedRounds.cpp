@@ -121,37 +121,47 @@ bool TwoFixedRounds::homeBeforeLast(qint64 x) const
 void TwoFixedRounds::buildRound(qint64 round, qint64 turn, bool homeAway, bool mirrored,
                                 Pairing *out) const
 {
+    const Placing placing{out, turn, m_h + 1, homeAway, mirrored};
+    if (round == 2 * m_h)
+        placeLastRound(placing);
+    else
+        placeTurnedBase(round, placing);
+}
+
+void TwoFixedRounds::Placing::put(qint64 slot, qint64 home, qint64 away) const
+{
+    qint64 column = slot + turn;
+    if (column >= slots)
+        column -= slots;
+    if (!homeAway)
+        out[column] = Pairing{quint16(std::min(home, away)), quint16(std::max(home, away))};
+    else if (mirrored)
+        out[column] = Pairing{quint16(away), quint16(home)};
+    else
+        out[column] = Pairing{quint16(home), quint16(away)};
+}
+
+void TwoFixedRounds::placeLastRound(const Placing &placing) const
+{
     const qint64 h = m_h;
     const qint64 p = 2 * h;
-    const qint64 n = h + 1;
-    auto put = [&](qint64 slot, qint64 home, qint64 away) {
-        qint64 column = slot + turn;
-        if (column >= n)
-            column -= n;
-        if (!homeAway)
-            out[column] = Pairing{quint16(std::min(home, away)), quint16(std::max(home, away))};
-        else if (mirrored)
-            out[column] = Pairing{quint16(away), quint16(home)};
-        else
-            out[column] = Pairing{quint16(home), quint16(away)};
-    };
-
-    if (round == p) {
-        // In each game, whichever of the two played away the round before plays at home.
-        if (fixedHome(2, p - 1) || !fixedHome(1, p - 1))
-            put(0, 1, 2);
-        else
-            put(0, 2, 1);
-        for (qint64 x = 0; x < h; ++x) {
-            const bool secondHome = !homeBeforeLast(x + h) && homeBeforeLast(x);
-            qint64 slot = x - m_lastShift;
-            slot += slot < 0 ? h + 1 : 1;
-            put(slot, secondHome ? x + h + 3 : x + 3, secondHome ? x + 3 : x + h + 3);
-        }
-        return;
+    // In each game, whichever of the two played away the round before plays at home.
+    if (fixedHome(2, p - 1) || !fixedHome(1, p - 1))
+        placing.put(0, 1, 2);
+    else
+        placing.put(0, 2, 1);
+    for (qint64 x = 0; x < h; ++x) {
+        const bool secondHome = !homeBeforeLast(x + h) && homeBeforeLast(x);
+        qint64 slot = x - m_lastShift;
+        slot += slot < 0 ? h + 1 : 1;
+        placing.put(slot, secondHome ? x + h + 3 : x + 3, secondHome ? x + 3 : x + h + 3);
     }
+}
 
-    const qint64 t = round;
+void TwoFixedRounds::placeTurnedBase(qint64 t, const Placing &placing) const
+{
+    const qint64 h = m_h;
+    const qint64 p = 2 * h;
     const qint64 tFolded = t < h ? t : t - h;
     for (const BaseGame &g : m_base) {
         qint64 slot = 0;
@@ -165,18 +175,18 @@ void TwoFixedRounds::buildRound(qint64 round, qint64 turn, bool homeAway, bool m
         if (g.first < 0) {
             const qint64 fixed = -g.first;
             if (fixedHome(fixed, t))
-                put(slot, fixed, b + 3);
+                placing.put(slot, fixed, b + 3);
             else
-                put(slot, b + 3, fixed);
+                placing.put(slot, b + 3, fixed);
             continue;
         }
         qint64 a = g.first + t;
         if (a >= p)
             a -= p;
         if (g.firstHome)
-            put(slot, a + 3, b + 3);
+            placing.put(slot, a + 3, b + 3);
         else
-            put(slot, b + 3, a + 3);
+            placing.put(slot, b + 3, a + 3);
     }
 }
 

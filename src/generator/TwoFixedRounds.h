@@ -36,6 +36,22 @@ public:
     // `mirrored`), else the lower team number first.
     void buildRound(qint64 round, qint64 turn, bool homeAway, bool mirrored, Pairing *out) const;
 
+    // The steps of buildRound. Where a round's games go: slot s to column
+    // (s + turn) mod slots, oriented as buildRound says.
+    struct Placing
+    {
+        Pairing *out;
+        qint64 turn;
+        qint64 slots;
+        bool homeAway;
+        bool mirrored;
+        void put(qint64 slot, qint64 home, qint64 away) const;
+    };
+    // The last round (N - 2): the pairs {x, x + h} and the two fixed teams.
+    void placeLastRound(const Placing &placing) const;
+    // Round `t` < N - 2: the base round turned t places round the circle.
+    void placeTurnedBase(qint64 t, const Placing &placing) const;
+
 private:
     struct BaseGame
     {

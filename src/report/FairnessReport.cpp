@@ -30,22 +30,41 @@ FairnessReport::FairnessReport(ScheduleRows &rows)
     // The figures of the whole cycles are kept at the end of each cycle: whether weeks
     // follow the last one is known only once the rows end. Taking them costs about as
     // much as the cycle's own cells.
+    // The rounds are handed to the tally a few megabytes at a time, which it counts
+    // faster than one by one (LeagueTally::addRounds).
+    const qint64 width = std::max<qint64>(slotCount(), 1);
+    const qint64 batch = std::max<qint64>(1, (qint64(4) << 20) / qint64(sizeof(Pairing)) / width);
+    std::vector<Pairing> pending;
+    pending.reserve(size_t(std::min(batch, m_cycleLength) * slotCount()));
+    qint64 pendingRounds = 0;
+    const auto addPending = [&] {
+        m_tally.addRounds(pending.data(), pendingRounds);
+        pending.clear();
+        pendingRounds = 0;
+    };
     ScheduleRow row;
+    qint64 weeks = 0;
     qint64 inCycle = 0;
     while (rows.next(row)) {
         if (!row.games) {
             // The time row stands above the weeks; its game columns are the last ones.
-            if (row.texts && weekCount() == 0 && m_slotTimes.isEmpty())
+            if (row.texts && weeks == 0 && m_slotTimes.isEmpty())
                 keepSlotTimes(*row.texts, rows.columnCount());
             continue;
         }
-        m_tally.addRound(row.games);
+        ++weeks;
+        pending.insert(pending.end(), row.games, row.games + slotCount());
+        ++pendingRounds;
         if (++inCycle == m_cycleLength) {
+            addPending();
             inCycle = 0;
             m_cycleBreaks = m_tally.totalBreaks();
             m_cycleSlotSpread = m_tally.slotSpread();
+        } else if (pendingRounds >= batch) {
+            addPending();
         }
     }
+    addPending();
 
     // Whole cycles alone: the figures kept at the end of the last one are the whole's.
     m_slotSpread = inCycle == 0 && weekCount() > 0 ? m_cycleSlotSpread : m_tally.slotSpread();

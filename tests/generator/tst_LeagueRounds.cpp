@@ -108,6 +108,7 @@ private slots:
     void slotPermutations();
     void tally();
     void tallyWidens();
+    void tallyInBatches();
 };
 
 // Both options off: the circle method's rounds exactly, in every cycle.
@@ -414,6 +415,53 @@ void tst_LeagueRounds::tallyWidens()
     QCOMPARE(two.home(1), 70000);
     QCOMPARE(two.away(2), 70000);
     QCOMPARE(two.breaks(1), 69999);
+}
+
+// Rounds added many at a time are counted as one at a time: every figure, every count,
+// and the table's width after each batch, over random rounds (teams playing twice in a
+// round, byes) and a long two-team league whose counts pass both widths.
+void tst_LeagueRounds::tallyInBatches()
+{
+    const auto compare = [](const LeagueTally &one, const LeagueTally &many) {
+        QCOMPARE(many.roundCount(), one.roundCount());
+        QCOMPARE(many.slotTableBytes(), one.slotTableBytes());
+        for (qint64 t = 1; t <= one.teamCount(); ++t) {
+            QCOMPARE(many.games(t), one.games(t));
+            QCOMPARE(many.byes(t), one.byes(t));
+            QCOMPARE(many.home(t), one.home(t));
+            QCOMPARE(many.breaks(t), one.breaks(t));
+            for (qint64 s = 0; s < one.slotCount(); ++s)
+                QCOMPARE(many.gamesInSlot(t, s), one.gamesInSlot(t, s));
+        }
+        QCOMPARE(many.slotSpread(), one.slotSpread());
+    };
+    struct Shape
+    {
+        qint64 teams, width, rounds;
+    };
+    std::mt19937 random(11);
+    for (const Shape shape : {Shape{7, 3, 1500}, Shape{40, 20, 600}, Shape{2, 1, 140000}}) {
+        std::vector<Pairing> games(size_t(shape.width * shape.rounds));
+        for (Pairing &g : games) {
+            if (shape.teams == 2)
+                g = {1, 2};
+            else
+                g = {quint16(1 + random() % shape.teams), quint16(random() % (shape.teams + 1))};
+        }
+        LeagueTally one(shape.teams, shape.width);
+        LeagueTally many(shape.teams, shape.width);
+        qint64 done = 0;
+        for (qint64 batch = 1; done < shape.rounds; batch = batch * 3 + 1) {
+            const qint64 rounds = std::min(batch, shape.rounds - done);
+            for (qint64 r = done; r < done + rounds; ++r)
+                one.addRound(games.data() + r * shape.width);
+            many.addRounds(games.data() + done * shape.width, rounds);
+            done += rounds;
+            compare(one, many);
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_LeagueRounds)

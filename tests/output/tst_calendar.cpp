@@ -478,6 +478,74 @@ private slots:
             QCOMPARE(readBack(bytes).size(), teams / 2);
     }
 
+    // An event's dates are written from day numbers by arithmetic of their own: they
+    // agree with QDate over the whole range the format holds, leap days and the
+    // centuries that are no leap years included.
+    void eventDatesAcrossTheCalendar()
+    {
+        ScheduleLeague league;
+        league.teams = league.N = 2;
+        league.dated = true;
+        CalendarOptions options;
+        options.stamp = kStamp;
+        const CalendarWriter::EventWriter events(league, options);
+        const qint64 epoch = QDate(1970, 1, 1).toJulianDay();
+        QList<QDate> days{QDate(1, 1, 1),      QDate(4, 2, 29),    QDate(100, 3, 1),
+                          QDate(1600, 2, 29),  QDate(1700, 2, 28), QDate(1700, 3, 1),
+                          QDate(1969, 12, 31), QDate(1970, 1, 1),  QDate(2000, 2, 29),
+                          QDate(2100, 3, 1),   QDate(9999, 12, 30)};
+        for (QDate day(1, 1, 1); day.year() < 9999; day = day.addDays(997))
+            days << day;
+        for (const QDate &day : days) {
+            QByteArray bytes;
+            const qint64 dayNumber = day.toJulianDay() - epoch;
+            events.append(bytes, {7, 1, Pairing{1, 2}, dayNumber});
+            const QByteArray date = day.toString(u"yyyyMMdd").toLatin1();
+            const QByteArray next = day.addDays(1).toString(u"yyyyMMdd").toLatin1();
+            QVERIFY2(bytes.startsWith("BEGIN:VEVENT\r\nUID:" + date + "-w7-s1-1-2-"),
+                     bytes.constData());
+            QVERIFY2(bytes.contains("\r\nDTSTART;VALUE=DATE:" + date + "\r\n"), bytes.constData());
+            QVERIFY2(bytes.contains("\r\nDTEND;VALUE=DATE:" + next + "\r\n"), bytes.constData());
+            QVERIFY(bytes.endsWith("\r\nEND:VEVENT\r\n"));
+        }
+    }
+
+    // The events of a calendar are the head and the events one at a time, each as the
+    // steps write it: a game's event read by itself is the one in the file.
+    void calendarIsItsEvents()
+    {
+        const QStringList names{QStringLiteral("A rather long team name, with a comma; and more "
+                                               "words than one line of the format can hold"),
+                                QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")};
+        ScheduleRequest r = request(4, 3, QDate(2026, 1, 5), QTime(23, 0), 90, names);
+        r.league.homeAway = true;
+        const auto grid = generate(r);
+        const CalendarOptions options = [] {
+            CalendarOptions o = inZone("Europe/Berlin");
+            o.stamp = kStamp;
+            return o;
+        }();
+        const CalendarWriter::EventWriter events(grid->league(), options);
+        QByteArray expected = events.head();
+        GridRows rows(*grid);
+        ScheduleRow row;
+        qint64 week = 0;
+        while (rows.next(row)) {
+            if (!row.games)
+                continue;
+            ++week;
+            for (int column = 1; column < rows.columnCount(); ++column) {
+                const CalendarWriter::Event event{week, column, row.games[column - 1], row.day};
+                QCOMPARE(events.check(event), QString());
+                events.append(expected, event);
+            }
+        }
+        expected.append("END:VCALENDAR\r\n");
+        const QByteArray bytes = calendarOf(*grid, options);
+        QCOMPARE(bytes, expected);
+        QCOMPARE(readBack(bytes).size(), 6);
+    }
+
     // The format asks for at least one component: a calendar without a game is refused
     // and nothing is written.
     void noGameNoCalendar()

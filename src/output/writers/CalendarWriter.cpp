@@ -14,6 +14,7 @@
 #include <libical/ical.h>
 
 #include <algorithm>
+#include <array>
 #include <mutex>
 #include <vector>
 
@@ -36,6 +37,48 @@ void appendNumber(QByteArray &out, qint64 value, int width = 1)
         out.append('0');
     while (n > 0)
         out.append(digits[--n]);
+}
+
+// Writes `value` as `width` digits at least and returns the end.
+char *putNumber(char *out, qint64 value, int width = 1)
+{
+    char digits[24];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    for (int i = n; i < width; ++i)
+        *out++ = '0';
+    while (n > 0)
+        *out++ = digits[--n];
+    return out;
+}
+
+char *putText(char *out, QByteArrayView text)
+{
+    return std::copy(text.begin(), text.end(), out);
+}
+
+// A day number (days from 1970-01-01, a day that holdsDay) as an iCalendar DATE,
+// YYYYMMDD, in the proleptic Gregorian calendar as QDate counts it: plain arithmetic,
+// since a calendar writes a few dates per event.
+char *putDate(char *out, qint64 dayNumber)
+{
+    // Days from 0000-03-01, in eras of 400 years (146097 days).
+    const qint64 z = dayNumber + 719468;
+    const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
+    const qint64 dayOfEra = z - era * 146097;
+    const qint64 yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096)
+                             / 365;
+    const qint64 dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const qint64 shifted = (5 * dayOfYear + 2) / 153; // months from March
+    const qint64 day = dayOfYear - (153 * shifted + 2) / 5 + 1;
+    const qint64 month = shifted < 10 ? shifted + 3 : shifted - 9;
+    const qint64 year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+    out = putNumber(out, year, 4);
+    out = putNumber(out, month, 2);
+    return putNumber(out, day, 2);
 }
 
 // Whether the format's four-digit years can hold the day (days from 1970-01-01).
@@ -227,7 +270,14 @@ qint64 defaultGameMinutes(const ScheduleLeague &league)
     return defaultGameMinutes(league.firstMinute ? league.interval : 0);
 }
 
-void appendLine(QByteArray &out, QByteArrayView line)
+static qsizetype foldedSize(qsizetype lineSize)
+{
+    // Each fold adds three octets and leaves at least a quarter of a line behind it
+    // (a character is at most four octets).
+    return lineSize + 3 * (lineSize / 18 + 1) + 2;
+}
+
+static char *putLine(char *out, QByteArrayView line)
 {
     qsizetype start = 0;
     qsizetype room = kFoldOctets;
@@ -236,13 +286,22 @@ void appendLine(QByteArray &out, QByteArrayView line)
         // Never between the bytes of one character: back up to its first byte.
         while (cut > start && (quint8(line[cut]) & 0xC0) == 0x80)
             --cut;
-        out.append(line.data() + start, cut - start);
-        out.append("\r\n ");
+        if (cut == start)
+            cut = start + room; // no character starts here: not UTF-8, cut where it falls
+        out = std::copy(line.data() + start, line.data() + cut, out);
+        out = putText(out, "\r\n ");
         start = cut;
         room = kFoldOctets - 1; // the space that starts a continuation line counts
     }
-    out.append(line.data() + start, line.size() - start);
-    out.append("\r\n");
+    out = std::copy(line.data() + start, line.data() + line.size(), out);
+    return putText(out, "\r\n");
+}
+
+void appendLine(QByteArray &out, QByteArrayView line)
+{
+    const qsizetype size = out.size();
+    out.resize(size + foldedSize(line.size()));
+    out.resize(putLine(out.data() + size, line) - out.constData());
 }
 
 void appendText(QByteArray &out, QByteArrayView utf8)
@@ -312,6 +371,252 @@ bool write(const ScheduleGrid &grid, QIODevice &device, const CalendarOptions &o
     return write(rows, device, options, error, progress);
 }
 
+// The texts every event of one calendar shares, made once.
+struct EventWriter::Format
+{
+    Format(const ScheduleLeague &of, const QTimeZone &in)
+        : league(of)
+        , qtZone(in)
+    {}
+
+    const ScheduleLeague &league;
+    QTimeZone qtZone;
+    bool timed = false;
+    ZoneForm zone;
+    QByteArray head;
+    QByteArray stampLine; // "DTSTAMP:...\r\n"
+    QByteArray uidTail;
+    QByteArray startPrefix;  // "DTSTART;...:"
+    QByteArray durationLine; // "DURATION:PT...\r\n", timed
+    // Every team's SUMMARY text, escaped.
+    std::vector<QByteArray> labels;
+    // By slot, from 1: the days after the week's date it starts on, and its time of day
+    // as "THHMMSS" (and "Z" in UTC); grown as slots are met.
+    struct Slot
+    {
+        qint64 dayOffset = 0;
+        qint64 minuteOfDay = 0;
+        std::array<char, 8> clock{};
+        quint8 clockSize = 0;
+    };
+    mutable std::vector<Slot> slotTable;
+    // The last date written and its text: the games of a week share their dates.
+    mutable qint64 lastDay = 0;
+    mutable std::array<char, 8> lastDate{};
+    mutable bool haveLast = false;
+
+    const QByteArray &label(quint16 team) const
+    {
+        static const QByteArray none;
+        return team < labels.size() ? labels[team] : none;
+    }
+
+    const Slot &slotOf(qint64 number) const
+    {
+        if (qint64(slotTable.size()) <= number) {
+            const qint64 from = std::max<qint64>(qint64(slotTable.size()), 1);
+            slotTable.resize(size_t(number) + 1);
+            for (qint64 s = from; s <= number; ++s) {
+                Slot &made = slotTable[size_t(s)];
+                const SlotTimes::When when = SlotTimes::when(league, 0, s);
+                made.dayOffset = when.day;
+                made.minuteOfDay = when.minuteOfDay.value_or(0);
+                QByteArray clock;
+                if (timed && zone.kind != ZoneForm::Converted) {
+                    appendClock(clock, made.minuteOfDay * 60);
+                    if (zone.kind == ZoneForm::Utc)
+                        clock.append('Z');
+                }
+                std::copy(clock.cbegin(), clock.cend(), made.clock.begin());
+                made.clockSize = quint8(clock.size());
+            }
+        }
+        return slotTable[size_t(number)];
+    }
+
+    char *putDay(char *out, qint64 day) const
+    {
+        if (!haveLast || day != lastDay) {
+            putDate(lastDate.data(), day);
+            lastDay = day;
+            haveLast = true;
+        }
+        return std::copy(lastDate.begin(), lastDate.end(), out);
+    }
+};
+
+EventWriter::EventWriter(const ScheduleLeague &league, const CalendarOptions &options)
+    : m_format(std::make_unique<Format>(league, options.zone))
+{
+    Format &f = *m_format;
+    f.timed = league.firstMinute.has_value();
+    f.zone = f.timed ? zoneForm(options.zone) : ZoneForm();
+    const qint64 teamCount = std::max<qint64>(league.N, 0) + 1;
+    f.labels.resize(size_t(teamCount));
+    for (qint64 team = 0; team < teamCount; ++team)
+        appendText(f.labels[size_t(team)], league.names.label(team).toUtf8());
+
+    f.stampLine = "DTSTAMP:";
+    appendUtc(f.stampLine, options.stamp.isValid() ? options.stamp : Clock::now());
+    f.stampLine.append("\r\n");
+    f.uidTail = '-' + leagueFingerprint(league) + "@rotamond";
+    f.startPrefix = "DTSTART";
+    if (f.timed && f.zone.kind == ZoneForm::Tzid)
+        f.startPrefix.append(";TZID=").append(f.zone.tzid);
+    if (!f.timed)
+        f.startPrefix.append(";VALUE=DATE");
+    f.startPrefix.append(':');
+    const qint64 gameMinutes = std::clamp(options.gameMinutes, kMinGameMinutes, kMaxGameMinutes);
+    f.durationLine = "DURATION:PT";
+    if (gameMinutes >= 60) {
+        appendNumber(f.durationLine, gameMinutes / 60);
+        f.durationLine.append('H');
+    }
+    if (gameMinutes % 60 != 0) {
+        appendNumber(f.durationLine, gameMinutes % 60);
+        f.durationLine.append('M');
+    }
+    f.durationLine.append("\r\n");
+
+    f.head = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
+    appendLine(f.head,
+               QByteArray("PRODID:-//Rotamond//Rotamond ") + ProgramInfo::kVersion + "//EN");
+    f.head.append("CALSCALE:GREGORIAN\r\n");
+    f.head.append(f.zone.vtimezone);
+}
+
+EventWriter::~EventWriter() = default;
+
+const QByteArray &EventWriter::head() const
+{
+    return m_format->head;
+}
+
+QString EventWriter::check(const Event &event) const
+{
+    const Format &f = *m_format;
+    const Format::Slot &slot = f.slotOf(event.slot);
+    const qint64 day = event.weekDay + slot.dayOffset;
+    const Reach where = holdsDay(event.weekDay)
+                            ? reach(day, slot.minuteOfDay, f.timed, f.zone, f.qtZone)
+                            : beyond(event.weekDay);
+    return where == Reach::Fits ? QString() : reachMessage(where, event.week);
+}
+
+qsizetype EventWriter::bound(const Event &event) const
+{
+    const Format &f = *m_format;
+    // Every line but the three of texts is short and never folded; the longest other
+    // line is the start, with a zone's name.
+    const qsizetype a = f.label(event.game.a).size();
+    const qsizetype b = f.label(event.game.b).size();
+    return 256 + f.stampLine.size() + f.startPrefix.size() + f.durationLine.size()
+           + f.uidTail.size() + 2 * foldedSize(2 * a + b + 64);
+}
+
+// The event's lines, each written whole and then folded where it is too long (the
+// lines of texts only, in practice).
+char *EventWriter::put(char *out, const Event &event) const
+{
+    const Format &f = *m_format;
+    const Format::Slot &slot = f.slotOf(event.slot);
+    const qint64 day = event.weekDay + slot.dayOffset;
+    const QByteArray &home = f.label(event.game.a);
+    const QByteArray &away = f.label(event.game.b);
+    QByteArray spare;
+    const auto fold = [&spare](char *start, char *end) {
+        if (end - start <= kFoldOctets)
+            return putText(end, "\r\n");
+        spare = QByteArray(start, end - start);
+        return putLine(start, spare);
+    };
+
+    out = putText(out, "BEGIN:VEVENT\r\nUID:");
+    char *line = out - 4;
+    out = putDate(out, event.weekDay);
+    out = putText(out, "-w");
+    out = putNumber(out, event.week);
+    out = putText(out, "-s");
+    out = putNumber(out, event.slot);
+    *out++ = '-';
+    out = putNumber(out, event.game.a);
+    *out++ = '-';
+    out = putNumber(out, event.game.b);
+    out = fold(line, putText(out, f.uidTail));
+    out = putText(out, f.stampLine);
+
+    out = putText(out, f.startPrefix);
+    if (f.timed && f.zone.kind == ZoneForm::Converted) {
+        QByteArray utc;
+        appendUtc(utc, QDateTime(QDate::fromJulianDay(day + kUnixEpochJulianDay),
+                                 QTime::fromMSecsSinceStartOfDay(int(slot.minuteOfDay) * 60000),
+                                 f.qtZone));
+        out = putText(out, utc);
+    } else {
+        out = f.putDay(out, day);
+        out = std::copy(slot.clock.begin(), slot.clock.begin() + slot.clockSize, out);
+    }
+    out = putText(out, "\r\n");
+    if (f.timed) {
+        out = putText(out, f.durationLine);
+    } else {
+        out = putText(out, "DTEND;VALUE=DATE:");
+        out = putDate(out, day + 1);
+        out = putText(out, "\r\n");
+    }
+
+    line = out;
+    out = putText(out, "SUMMARY:");
+    out = putText(out, home);
+    out = putText(out, " vs ");
+    out = fold(line, putText(out, away));
+    line = out;
+    out = putText(out, "DESCRIPTION:Week ");
+    out = putNumber(out, event.week);
+    out = putText(out, "\\, slot ");
+    out = putNumber(out, event.slot);
+    if (f.league.options.homeAway) {
+        out = putText(out, "\\nHome: ");
+        out = putText(out, home);
+    }
+    out = fold(line, out);
+    return putText(out, "END:VEVENT\r\n");
+}
+
+void EventWriter::append(QByteArray &out, const Event &event) const
+{
+    const qsizetype size = out.size();
+    out.resize(size + bound(event));
+    out.resize(put(out.data() + size, event) - out.constData());
+}
+
+namespace {
+
+// Writes the events of one week row; why it stopped when a game cannot be written.
+QString writeWeek(const EventWriter &events, const ScheduleRow &row, qint64 week, int columns,
+                  qint64 team, ReservedRoom &room, bool &begun)
+{
+    for (int column = 1; column < columns; ++column) {
+        const Pairing &game = row.games[column - 1];
+        if (game.a == 0 || game.b == 0)
+            continue; // a bye is no game
+        if (team != 0 && game.a != team && game.b != team)
+            continue;
+        const Event event{week, column, game, row.day};
+        if (QString failure = events.check(event); !failure.isEmpty())
+            return failure;
+        if (!begun) {
+            const QByteArray &head = events.head();
+            room.put(putText(room.take(head.size()), head));
+            begun = true;
+        }
+        room.put(events.put(room.take(events.bound(event)), event));
+    }
+    return {};
+}
+
+} // namespace
+
 bool write(ScheduleRows &rows, QIODevice &device, const CalendarOptions &options, QString *error,
            Progress *progress)
 {
@@ -330,136 +635,32 @@ bool write(ScheduleRows &rows, QIODevice &device, const CalendarOptions &options
             *error = QStringLiteral("The schedule has no dates: a calendar needs a start date.");
         return false;
     }
-    const bool timed = league.firstMinute.has_value();
-    const qint64 gameMinutes = std::clamp(options.gameMinutes, kMinGameMinutes, kMaxGameMinutes);
-    const ZoneForm zone = timed ? zoneForm(options.zone) : ZoneForm();
-
-    // Every team's SUMMARY text, escaped once: the games are written from these.
-    const qint64 teamCount = std::max<qint64>(league.N, 0) + 1;
-    std::vector<QByteArray> labels(static_cast<size_t>(teamCount));
-    for (qint64 team = 0; team < teamCount; ++team)
-        appendText(labels[size_t(team)], league.names.label(team).toUtf8());
-    const auto label = [&labels](quint16 team) -> const QByteArray & {
-        static const QByteArray none;
-        return team < labels.size() ? labels[team] : none;
-    };
-
-    QByteArray stamp("DTSTAMP:");
-    appendUtc(stamp, options.stamp.isValid() ? options.stamp : Clock::now());
-    const QByteArray uidTail = '-' + leagueFingerprint(league) + "@rotamond";
-    QByteArray startPrefix("DTSTART");
-    if (timed && zone.kind == ZoneForm::Tzid)
-        startPrefix.append(";TZID=").append(zone.tzid);
-    if (!timed)
-        startPrefix.append(";VALUE=DATE");
-    startPrefix.append(':');
-    QByteArray duration("DURATION:PT");
-    if (gameMinutes >= 60) {
-        appendNumber(duration, gameMinutes / 60);
-        duration.append('H');
-    }
-    if (gameMinutes % 60 != 0) {
-        appendNumber(duration, gameMinutes % 60);
-        duration.append('M');
-    }
-
-    // Written before the first event: a calendar without one is refused unwritten, since
-    // the format asks for at least one component.
-    QByteArray head("BEGIN:VCALENDAR\r\n"
-                    "VERSION:2.0\r\n");
-    appendLine(head, QByteArray("PRODID:-//Rotamond//Rotamond ") + ProgramInfo::kVersion + "//EN");
-    head.append("CALSCALE:GREGORIAN\r\n");
-    head.append(zone.vtimezone);
+    // The head is written before the first event: a calendar without one is refused
+    // unwritten, since the format asks for at least one component.
+    const EventWriter events(league, options);
     bool begun = false;
 
     ChunkedOutput output(device);
-    QByteArray &buffer = output.buffer();
-
     const int columns = rows.columnCount();
-    QByteArray line;
     QString failure;
     qint64 week = 0;
     ScheduleRow row;
-    while (output.ok() && failure.isEmpty() && rows.next(row)) {
-        if (!row.games)
-            continue; // the time row: the times come from the league
-        ++week;
-        if (!row.dated) {
-            failure =
-                QStringLiteral("Week %1 has no date: a calendar needs every week dated.").arg(week);
-            break;
-        }
-        for (int column = 1; column < columns; ++column) {
-            const Pairing &game = row.games[column - 1];
-            if (game.a == 0 || game.b == 0)
-                continue; // a bye is no game
-            if (options.team != 0 && game.a != options.team && game.b != options.team)
-                continue;
-            const qint64 slot = column;
-            qint64 day = 0;
-            qint64 minuteOfDay = 0;
-            slotStart(league, row.day, slot, day, minuteOfDay);
-            const Reach where = holdsDay(row.day)
-                                    ? reach(day, minuteOfDay, timed, zone, options.zone)
-                                    : beyond(row.day);
-            if (where != Reach::Fits) {
-                failure = reachMessage(where, week);
+    {
+        ReservedRoom room(output);
+        while (room.ok() && failure.isEmpty() && rows.next(row)) {
+            if (!row.games)
+                continue; // the time row: the times come from the league
+            ++week;
+            if (!row.dated) {
+                failure = QStringLiteral("Week %1 has no date: a calendar needs every week dated.")
+                              .arg(week);
                 break;
             }
-            if (!begun) {
-                buffer.append(head);
-                begun = true;
-            }
-            buffer.append("BEGIN:VEVENT\r\n");
-            line = "UID:";
-            appendDate(line, row.day);
-            line.append("-w");
-            appendNumber(line, week);
-            line.append("-s");
-            appendNumber(line, slot);
-            line.append('-');
-            appendNumber(line, game.a);
-            line.append('-');
-            appendNumber(line, game.b);
-            line.append(uidTail);
-            appendLine(buffer, line);
-            buffer.append(stamp).append("\r\n");
-            line = startPrefix;
-            if (timed && zone.kind == ZoneForm::Converted) {
-                appendUtc(line, QDateTime(QDate::fromJulianDay(day + kUnixEpochJulianDay),
-                                          QTime::fromMSecsSinceStartOfDay(int(minuteOfDay) * 60000),
-                                          options.zone));
-            } else {
-                appendDate(line, day);
-                if (timed)
-                    appendClock(line, minuteOfDay * 60);
-                if (timed && zone.kind == ZoneForm::Utc)
-                    line.append('Z');
-            }
-            buffer.append(line).append("\r\n");
-            if (timed) {
-                buffer.append(duration).append("\r\n");
-            } else {
-                line = "DTEND;VALUE=DATE:";
-                appendDate(line, day + 1);
-                buffer.append(line).append("\r\n");
-            }
-            line = "SUMMARY:";
-            line.append(label(game.a)).append(" vs ").append(label(game.b));
-            appendLine(buffer, line);
-            line = "DESCRIPTION:Week ";
-            appendNumber(line, week);
-            line.append("\\, slot ");
-            appendNumber(line, slot);
-            if (league.options.homeAway)
-                line.append("\\nHome: ").append(label(game.a));
-            appendLine(buffer, line);
-            buffer.append("END:VEVENT\r\n");
+            failure = writeWeek(events, row, week, columns, options.team, room, begun);
         }
-        output.flushIfFull();
     }
     if (begun)
-        buffer.append("END:VCALENDAR\r\n");
+        output.buffer().append("END:VCALENDAR\r\n");
     else if (failure.isEmpty() && output.ok())
         failure = noGames(league, options.team);
     const bool written = finishWriting(output, error);

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "generator/Pairing.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QTimeZone>
+
+#include <memory>
 
 class QIODevice;
 
@@ -66,6 +70,42 @@ bool write(ScheduleRows &rows, QIODevice &device, const CalendarOptions &options
            QString *error = nullptr, Progress *progress = nullptr);
 bool write(const ScheduleGrid &grid, QIODevice &device, const CalendarOptions &options,
            QString *error = nullptr, Progress *progress = nullptr);
+
+// One game as an event: its week (from 1), its slot (from 1), the teams, and the date
+// of its week row (a day number).
+struct Event
+{
+    qint64 week = 0;
+    qint64 slot = 0;
+    Pairing game;
+    qint64 weekDay = 0;
+};
+
+// The steps write() takes for each game, which a test can take one at a time: the texts
+// every event of a calendar shares are made once, then each game is checked and written
+// as a VEVENT.
+class EventWriter
+{
+public:
+    EventWriter(const ScheduleLeague &league, const CalendarOptions &options);
+    ~EventWriter();
+    EventWriter(const EventWriter &) = delete;
+    EventWriter &operator=(const EventWriter &) = delete;
+
+    // What stands before the first event: the calendar's properties and its VTIMEZONE.
+    const QByteArray &head() const;
+    // Why the event cannot be written (a date the format cannot hold); empty when it can.
+    QString check(const Event &event) const;
+    // The most bytes put() writes for the event.
+    qsizetype bound(const Event &event) const;
+    // Writes the event at `out`, which has room for bound(event) bytes; returns the end.
+    char *put(char *out, const Event &event) const;
+    void append(QByteArray &out, const Event &event) const;
+
+private:
+    struct Format;
+    std::unique_ptr<Format> m_format;
+};
 
 // Appends one content line ("NAME;PARAM=x:value", UTF-8), folded at 75 octets without
 // splitting a character, each piece ended by CRLF.

@@ -3,7 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <memory>
 
 class QIODevice;
@@ -53,6 +55,73 @@ private:
     QString m_error;
     std::unique_ptr<Writer> m_writer;
 };
+
+// Writes through reserved room at the end of a ChunkedOutput's buffer, for writers that
+// put many short lines together from pieces: the buffer is resized once per stretch of
+// lines, not once per append. take(n) gives a pointer with room for n bytes; put() the
+// end of what was written there. close() gives the buffer its true size again; call it
+// before anything else appends to the buffer (the destructor does too).
+class ReservedRoom
+{
+public:
+    // Slack a writer may copy past its bytes (see putPadded).
+    static constexpr qsizetype kSlack = 16;
+
+    explicit ReservedRoom(ChunkedOutput &output)
+        : m_output(output)
+    {}
+    ~ReservedRoom() { close(); }
+    ReservedRoom(const ReservedRoom &) = delete;
+    ReservedRoom &operator=(const ReservedRoom &) = delete;
+
+    char *take(qsizetype n)
+    {
+        if (m_end - m_out < n) [[unlikely]]
+            grow(n);
+        return m_out;
+    }
+    void put(char *end) { m_out = end; }
+    void close()
+    {
+        if (m_out) {
+            QByteArray &buffer = m_output.buffer();
+            buffer.resize(m_out - buffer.constData());
+            m_out = m_end = nullptr;
+        }
+    }
+    bool ok() const { return m_output.ok(); }
+
+private:
+    void grow(qsizetype n)
+    {
+        close();
+        m_output.flushIfFull();
+        QByteArray &buffer = m_output.buffer();
+        const qsizetype size = buffer.size();
+        // Up to the chunk's end, where it is flushed; the buffer's reserved capacity is
+        // a quarter more, so this does not reallocate.
+        buffer.resize(size + std::max(n, ChunkedOutput::kChunkSize - size));
+        m_out = buffer.data() + size;
+        m_end = buffer.data() + buffer.size();
+    }
+
+    ChunkedOutput &m_output;
+    char *m_out = nullptr;
+    char *m_end = nullptr;
+};
+
+// Copies `size` bytes from `from` to `out` in blocks of 16 and returns the end of the
+// copy: a few fixed-size moves instead of a call. Up to 15 bytes past `size` are read
+// from `from` and written at `out`, so both need that slack (ReservedRoom::kSlack).
+inline char *putPadded(char *out, const char *from, qsizetype size)
+{
+    qsizetype done = 0;
+    do {
+        std::memcpy(out + done, from + done, 16);
+        done += 16;
+    } while (done < size);
+    return out + size;
+}
 
 // Fills `*error` (when given) and returns `ok`: the common tail of both writers.
 bool finishWriting(ChunkedOutput &output, QString *error);

@@ -17,87 +17,107 @@ namespace {
 
 using Entry = TeamSheets::Entry;
 
-// A line of a sheet is put together from pieces made once per output, in the escaping
-// of its format: one per week (its number and date), one per slot (its time), one per
-// team (as an opponent). A million lines are then a few block copies each. A game
-// played after midnight has a later date than its week: its line takes the week's
-// number and that day's date, a piece made the first time a game falls on that day.
-struct Pieces
+// Bytes made once per output and copied into every line that needs them, kept end to
+// end in one table so that a line is a few fixed-size copies (putPadded) from memory
+// that stays in the cache. The table always ends in ReservedRoom::kSlack spare bytes.
+class PieceTable
 {
-    std::vector<QByteArray> weeks;     // by week: its number and its date
-    std::vector<QByteArray> numbers;   // by week: its number alone
-    std::vector<QByteArray> times;     // by slot, from 1 (0 unused)
-    std::vector<QByteArray> opponents; // by team, from 1 (0 unused)
-    // Dates by day, for games after midnight: the days from the first week's date to
-    // the last game's make a short range, unless an interval runs into years. They are
-    // read in no order, so each is kept in place in one table, not behind a pointer.
-    struct Date
+public:
+    struct Piece
     {
-        std::array<char, 45> bytes;
-        quint8 size = 0;
-        bool made = false;
-        bool fits = false; // else it is made anew each time
+        quint32 offset = 0;
+        quint32 size = 0;
     };
-    std::function<QByteArray(qint64)> makeDate;
-    qint64 firstDay = 0;
-    std::vector<Date> dates;
 
-    const QByteArray &slot(int slot) const { return times[size_t(slot)]; }
+    PieceTable() { m_bytes.resize(size_t(ReservedRoom::kSlack), '\0'); }
 
-    void appendWeek(QByteArray &out, const TeamSheets &sheets, qint64 week, const Entry &entry)
+    Piece add(QByteArrayView bytes)
     {
-        // A bye has slot 0, whose offset is 0.
-        const qint64 offset = sheets.dayOffset(entry.slot);
-        if (offset == 0 || !sheets.isDated()) {
-            out.append(weeks[size_t(week)]);
-            return;
-        }
-        out.append(numbers[size_t(week)]);
-        const qint64 day = sheets.day(week) + offset;
-        const qint64 index = day - firstDay;
-        if (index >= 0 && index < qint64(dates.size())) {
-            Date &date = dates[size_t(index)];
-            if (!date.made) {
-                const QByteArray piece = makeDate(day);
-                date.made = true;
-                date.fits = piece.size() <= qsizetype(date.bytes.size());
-                if (date.fits) {
-                    std::copy(piece.cbegin(), piece.cend(), date.bytes.begin());
-                    date.size = quint8(piece.size());
-                }
-            }
-            if (date.fits) {
-                out.append(date.bytes.data(), date.size);
-                return;
-            }
-        }
-        out.append(makeDate(day));
+        const size_t at = m_bytes.size() - size_t(ReservedRoom::kSlack);
+        m_bytes.resize(at + size_t(bytes.size()) + size_t(ReservedRoom::kSlack), '\0');
+        std::copy(bytes.begin(), bytes.end(), m_bytes.begin() + qsizetype(at));
+        return Piece{quint32(at), quint32(bytes.size())};
     }
 
-    // The opponent piece of a game; `make` builds one for a team beyond the table.
-    template<typename Make>
-    QByteArray opponent(const Entry &entry, Make make) const
+    char *put(char *out, Piece piece) const
     {
-        if (entry.opponent > 0 && entry.opponent < qint64(opponents.size()))
-            return opponents[size_t(entry.opponent)];
-        return make(entry);
+        return putPadded(out, m_bytes.data() + piece.offset, piece.size);
     }
+
+private:
+    std::vector<char> m_bytes;
 };
 
-// The most days the table of dates after midnight spans (six megabytes at most): ten
-// thousand weeks and their late slots fit.
+using Piece = PieceTable::Piece;
+
+// A line of a sheet is put together from pieces made once per output, in the escaping
+// of its format: one per week (its number and date), one per slot (its time), one per
+// team (as an opponent, with the end of the line after it, home or away). A game played
+// after midnight has a later date than its week: its line takes the week's number and
+// that day's date, a piece made the first time a game falls on that day.
+struct Pieces
+{
+    PieceTable table;
+    std::vector<Piece> weeks;   // by week: its number and its date
+    std::vector<Piece> numbers; // by week: its number alone
+    std::vector<Piece> times;   // by slot, from 1 (0 unused)
+    // By team, from 1 (0 unused): the opponent and the end of a home or an away line.
+    std::vector<Piece> home;
+    std::vector<Piece> away;
+    // Dates by day, for games after midnight: the days from the first week's date to
+    // the last game's make a short range, unless an interval runs into years. A day
+    // beyond the range is made anew each time.
+    std::function<QByteArray(qint64)> makeDate;
+    qint64 firstDay = 0;
+    std::vector<Piece> dates;
+    std::vector<bool> made;
+    // Pieces made for one line: a date or a team beyond the tables.
+    QByteArray spareDate;
+    QByteArray spareOpponent;
+};
+
+// The most days the table of dates after midnight spans: ten thousand weeks and their
+// late slots fit.
 constexpr qint64 kMostDays = qint64(1) << 17;
+
+// Where a line's pieces come from: the part that depends on the week, and the rest.
+struct LineParts
+{
+    Piece week;
+    Piece date;          // with `week` a number alone: the date of a game after midnight
+    QByteArrayView late; // a date beyond the table, made for this line
+};
+
+LineParts weekParts(Pieces &pieces, const TeamSheets &sheets, qint64 week, const Entry &entry)
+{
+    // A bye has slot 0, whose offset is 0.
+    const qint64 offset = sheets.dayOffset(entry.slot);
+    if (offset == 0 || !sheets.isDated())
+        return {pieces.weeks[size_t(week)], {}, {}};
+    const qint64 day = sheets.day(week) + offset;
+    const qint64 index = day - pieces.firstDay;
+    if (index >= 0 && index < qint64(pieces.dates.size())) {
+        if (!pieces.made[size_t(index)]) {
+            pieces.dates[size_t(index)] = pieces.table.add(pieces.makeDate(day));
+            pieces.made[size_t(index)] = true;
+        }
+        return {pieces.numbers[size_t(week)], pieces.dates[size_t(index)], {}};
+    }
+    pieces.spareDate = pieces.makeDate(day);
+    return {pieces.numbers[size_t(week)], {}, QByteArrayView(pieces.spareDate)};
+}
 
 template<typename NumberPiece, typename DatePiece, typename SlotPiece, typename OpponentPiece>
 Pieces makePieces(const TeamSheets &sheets, NumberPiece number, DatePiece date, SlotPiece slot,
-                  OpponentPiece opponent)
+                  OpponentPiece opponent, QByteArrayView homeEnd, QByteArrayView awayEnd)
 {
     Pieces pieces;
     pieces.weeks.reserve(size_t(sheets.weekCount()));
     pieces.numbers.reserve(size_t(sheets.weekCount()));
     for (qint64 w = 0; w < sheets.weekCount(); ++w) {
-        pieces.numbers.push_back(number(w));
-        pieces.weeks.push_back(pieces.numbers.back() + date(sheets.day(w)));
+        const QByteArray numberText = number(w);
+        pieces.numbers.push_back(pieces.table.add(numberText));
+        pieces.weeks.push_back(pieces.table.add(numberText + date(sheets.day(w))));
     }
     pieces.makeDate = date;
     // The offsets only grow (or only shrink) slot by slot: the last slot's is the end.
@@ -106,22 +126,62 @@ Pieces makePieces(const TeamSheets &sheets, NumberPiece number, DatePiece date, 
         pieces.firstDay = sheets.day(0) + std::min<qint64>(last, 0);
         const qint64 span = sheets.day(sheets.weekCount() - 1) + std::max<qint64>(last, 0)
                             - pieces.firstDay + 1;
-        if (span > 0 && span <= kMostDays)
+        if (span > 0 && span <= kMostDays) {
             pieces.dates.resize(size_t(span));
+            pieces.made.resize(size_t(span));
+        }
     }
     pieces.times.resize(size_t(sheets.slotCount()) + 1);
     for (int s = 1; s <= sheets.slotCount(); ++s)
-        pieces.times[size_t(s)] = slot(s);
+        pieces.times[size_t(s)] = pieces.table.add(slot(s));
     const qint64 teams = std::max(
         {sheets.league().N, sheets.league().teams, sheets.league().names.size()});
-    pieces.opponents.resize(size_t(teams) + 1);
+    pieces.home.resize(size_t(teams) + 1);
+    pieces.away.resize(size_t(teams) + 1);
     Entry game;
     game.kind = Entry::Kind::Game;
     for (qint64 team = 1; team <= teams; ++team) {
         game.opponent = team;
-        pieces.opponents[size_t(team)] = opponent(game);
+        const QByteArray text = opponent(game);
+        pieces.home[size_t(team)] = pieces.table.add(text + homeEnd.toByteArray());
+        pieces.away[size_t(team)] = pieces.table.add(text + awayEnd.toByteArray());
     }
     return pieces;
+}
+
+// Writes one line of a sheet: `lead`, the week's pieces, then `rest` (pieces of the
+// table) or `restText` (made for this line).
+void putLine(ReservedRoom &room, const Pieces &pieces, Piece lead, const LineParts &parts,
+             std::initializer_list<Piece> rest, QByteArrayView restText = {})
+{
+    qsizetype size = lead.size + parts.week.size + parts.date.size + parts.late.size()
+                     + restText.size() + ReservedRoom::kSlack;
+    for (const Piece piece : rest)
+        size += piece.size;
+    char *out = room.take(size);
+    out = pieces.table.put(out, lead);
+    out = pieces.table.put(out, parts.week);
+    if (parts.date.size > 0)
+        out = pieces.table.put(out, parts.date);
+    if (!parts.late.isEmpty())
+        out = std::copy(parts.late.begin(), parts.late.end(), out);
+    for (const Piece piece : rest)
+        out = pieces.table.put(out, piece);
+    if (!restText.isEmpty())
+        out = std::copy(restText.begin(), restText.end(), out);
+    room.put(out);
+}
+
+// The opponent piece of a game, with the line's end; `make` builds one for a team
+// beyond the table (given back as the text).
+template<typename Make>
+std::pair<Piece, QByteArrayView> opponentPart(Pieces &pieces, const Entry &entry, Make make)
+{
+    const std::vector<Piece> &ends = entry.home ? pieces.home : pieces.away;
+    if (entry.opponent > 0 && entry.opponent < qint64(ends.size()))
+        return {ends[size_t(entry.opponent)], {}};
+    pieces.spareOpponent = make(entry);
+    return {Piece{}, QByteArrayView(pieces.spareOpponent)};
 }
 
 // A text a user typed: a spreadsheet would run one starting with =, +, - or @ as a
@@ -158,16 +218,18 @@ bool sheetDone(Progress *progress, qint64 done, const TeamSheets &sheets, QStrin
 bool writeCsv(const TeamSheets &sheets, QIODevice &device, QString *error, Progress *progress)
 {
     ChunkedOutput output(device);
-    QByteArray &buffer = output.buffer();
-    buffer.append("team,name,week,date,time,slot,opponent,home\n");
+    output.buffer().append("team,name,week,date,time,slot,opponent,home\n");
 
-    // "week,date," / "time,slot," / "opponent,"
+    const QByteArrayView homeEnd = sheets.homeAway() ? "1\n" : "\n";
+    const QByteArrayView awayEnd = sheets.homeAway() ? "0\n" : "\n";
+    // "opponent,"
     const auto opponentPiece = [&sheets](const Entry &game) {
         QByteArray piece;
         appendUserCsvField(piece, sheets.opponentText(game));
         piece.append(',');
         return piece;
     };
+    // "week,date," / "time,slot," / "opponent,home\n"
     Pieces pieces = makePieces(
         sheets, [](qint64 week) { return QByteArray::number(week + 1) + ','; },
         [&sheets](qint64 day) {
@@ -187,36 +249,37 @@ bool writeCsv(const TeamSheets &sheets, QIODevice &device, QString *error, Progr
             piece.append(',');
             return piece;
         },
-        opponentPiece);
-    const QByteArrayView home = sheets.homeAway() ? "1\n" : "\n";
-    const QByteArrayView away = sheets.homeAway() ? "0\n" : "\n";
+        opponentPiece, homeEnd, awayEnd);
+    const Piece bye = pieces.table.add(",,Bye,\n");
 
-    QByteArray lead;
     if (!sheetDone(progress, 0, sheets, error))
         return false;
-    for (qint64 sheet = 0; sheet < sheets.sheetCount() && output.ok(); ++sheet) {
+    ReservedRoom room(output);
+    for (qint64 sheet = 0; sheet < sheets.sheetCount() && room.ok(); ++sheet) {
         if (sheet > 0 && !sheetDone(progress, sheet, sheets, error))
             return false;
         const qint64 team = sheets.teamOfSheet(sheet);
-        lead = QByteArray::number(team) + ',';
-        appendUserCsvField(lead, sheets.league().names.name(team));
-        lead.append(',');
+        QByteArray leadText = QByteArray::number(team) + ',';
+        appendUserCsvField(leadText, sheets.league().names.name(team));
+        leadText.append(',');
+        const Piece lead = pieces.table.add(leadText);
         for (qint64 week = 0; week < sheets.weekCount(); ++week) {
             const Entry entry = sheets.entry(sheet, week);
             if (entry.kind == Entry::Kind::NoGame)
                 continue;
-            buffer.append(lead);
-            pieces.appendWeek(buffer, sheets, week, entry);
+            const LineParts parts = weekParts(pieces, sheets, week, entry);
             if (entry.kind == Entry::Kind::Game) {
-                buffer.append(pieces.slot(entry.slot));
-                buffer.append(pieces.opponent(entry, opponentPiece));
-                buffer.append(entry.home ? home : away);
+                const auto [opponent, made] = opponentPart(pieces, entry, [&](const Entry &e) {
+                    return opponentPiece(e) + (e.home ? homeEnd : awayEnd).toByteArray();
+                });
+                putLine(room, pieces, lead, parts, {pieces.times[size_t(entry.slot)], opponent},
+                        made);
             } else {
-                buffer.append(",,Bye,\n");
+                putLine(room, pieces, lead, parts, {bye});
             }
-            output.flushIfFull();
         }
     }
+    room.close();
     if (output.ok() && !sheetDone(progress, sheets.sheetCount(), sheets, error))
         return false;
     return finishWriting(output, error);
@@ -225,25 +288,25 @@ bool writeCsv(const TeamSheets &sheets, QIODevice &device, QString *error, Progr
 bool writeHtml(const TeamSheets &sheets, QIODevice &device, QString *error, Progress *progress)
 {
     ChunkedOutput output(device);
-    QByteArray &buffer = output.buffer();
-    buffer.append("<!DOCTYPE html>\n"
-                  "<html>\n"
-                  "<head>\n"
-                  "<meta charset=\"utf-8\">\n"
-                  "<title>Team Sheets</title>\n"
-                  "<style>\n"
-                  "body { font-family: sans-serif; margin: 2em; }\n"
-                  "section + section { break-before: page; page-break-before: always; }\n"
-                  "@media screen { section + section { margin-top: 3em; } }\n"
-                  "h1 { font-size: 1.5em; margin: 0 0 0.5em; }\n"
-                  "table { border-collapse: collapse; }\n"
-                  "th, td { border: 1px solid #bbb; padding: 0.2em 0.8em; text-align: left; }\n"
-                  "th { background: #eee; }\n"
-                  "td.week { text-align: right; }\n"
-                  "tr.bye td { color: #666; font-style: italic; }\n"
-                  "</style>\n"
-                  "</head>\n"
-                  "<body>\n");
+    output.buffer().append(
+        "<!DOCTYPE html>\n"
+        "<html>\n"
+        "<head>\n"
+        "<meta charset=\"utf-8\">\n"
+        "<title>Team Sheets</title>\n"
+        "<style>\n"
+        "body { font-family: sans-serif; margin: 2em; }\n"
+        "section + section { break-before: page; page-break-before: always; }\n"
+        "@media screen { section + section { margin-top: 3em; } }\n"
+        "h1 { font-size: 1.5em; margin: 0 0 0.5em; }\n"
+        "table { border-collapse: collapse; }\n"
+        "th, td { border: 1px solid #bbb; padding: 0.2em 0.8em; text-align: left; }\n"
+        "th { background: #eee; }\n"
+        "td.week { text-align: right; }\n"
+        "tr.bye td { color: #666; font-style: italic; }\n"
+        "</style>\n"
+        "</head>\n"
+        "<body>\n");
 
     QByteArray headings("<tr><th>Week</th>");
     if (sheets.isDated())
@@ -255,7 +318,10 @@ bool writeHtml(const TeamSheets &sheets, QIODevice &device, QString *error, Prog
         headings.append("<th>Home/Away</th>");
     headings.append("</tr>");
 
-    // "<td class="week">n</td><td>date</td>" / "<td>time</td>" / "<td>opponent</td>"
+    const QByteArrayView homeEnd = sheets.homeAway() ? "<td>Home</td></tr>\n" : "</tr>\n";
+    const QByteArrayView awayEnd = sheets.homeAway() ? "<td>Away</td></tr>\n" : "</tr>\n";
+    // "<td class="week">n</td><td>date</td>" / "<td>time</td>" /
+    // "<td>opponent</td><td>Home</td></tr>\n"
     const auto opponentPiece = [&sheets](const Entry &game) {
         return htmlCell(sheets.opponentText(game));
     };
@@ -272,12 +338,13 @@ bool writeHtml(const TeamSheets &sheets, QIODevice &device, QString *error, Prog
         [&sheets](int slot) {
             return sheets.isTimed() ? htmlCell(sheets.time(slot)) : QByteArray();
         },
-        opponentPiece);
-    const QByteArrayView emptyTime = sheets.isTimed() ? "<td></td>" : "";
-    const QByteArrayView home = sheets.homeAway() ? "<td>Home</td></tr>\n" : "</tr>\n";
-    const QByteArrayView away = sheets.homeAway() ? "<td>Away</td></tr>\n" : "</tr>\n";
-    const QByteArrayView byeEnd = sheets.homeAway() ? "<td>Bye</td><td></td></tr>\n"
-                                                    : "<td>Bye</td></tr>\n";
+        opponentPiece, homeEnd, awayEnd);
+    const Piece gameStart = pieces.table.add("<tr>");
+    const Piece byeStart = pieces.table.add("<tr class=\"bye\">");
+    const Piece byeEnd = pieces.table.add(sheets.homeAway()
+                                              ? QByteArrayView("<td>Bye</td><td></td></tr>\n")
+                                              : QByteArrayView("<td>Bye</td></tr>\n"));
+    const Piece emptyTime = pieces.table.add(sheets.isTimed() ? "<td></td>" : "");
 
     if (!sheetDone(progress, 0, sheets, error))
         return false;
@@ -285,32 +352,34 @@ bool writeHtml(const TeamSheets &sheets, QIODevice &device, QString *error, Prog
         if (sheet > 0 && !sheetDone(progress, sheet, sheets, error))
             return false;
         const qint64 team = sheets.teamOfSheet(sheet);
+        QByteArray &buffer = output.buffer();
         buffer.append("<section>\n<h1>");
         buffer.append(html(sheets.title(team)));
         buffer.append("</h1>\n<table>\n<thead>");
         buffer.append(headings);
         buffer.append("</thead>\n<tbody>\n");
+        ReservedRoom room(output);
         for (qint64 week = 0; week < sheets.weekCount(); ++week) {
             const Entry entry = sheets.entry(sheet, week);
             if (entry.kind == Entry::Kind::NoGame)
                 continue;
             if (entry.kind == Entry::Kind::Game) {
-                buffer.append("<tr>");
-                pieces.appendWeek(buffer, sheets, week, entry);
-                buffer.append(pieces.slot(entry.slot));
-                buffer.append(pieces.opponent(entry, opponentPiece));
-                buffer.append(entry.home ? home : away);
+                const LineParts parts = weekParts(pieces, sheets, week, entry);
+                const auto [opponent, made] = opponentPart(pieces, entry, [&](const Entry &e) {
+                    return opponentPiece(e) + (e.home ? homeEnd : awayEnd).toByteArray();
+                });
+                putLine(room, pieces, gameStart, parts,
+                        {pieces.times[size_t(entry.slot)], opponent}, made);
             } else {
-                buffer.append("<tr class=\"bye\">");
-                buffer.append(pieces.weeks[size_t(week)]);
-                buffer.append(emptyTime);
-                buffer.append(byeEnd);
+                putLine(room, pieces, byeStart, {pieces.weeks[size_t(week)], {}, {}},
+                        {emptyTime, byeEnd});
             }
-            output.flushIfFull();
         }
+        room.close();
         buffer.append("</tbody>\n</table>\n</section>\n");
+        output.flushIfFull();
     }
-    buffer.append("</body>\n</html>\n");
+    output.buffer().append("</body>\n</html>\n");
     if (output.ok() && !sheetDone(progress, sheets.sheetCount(), sheets, error))
         return false;
     return finishWriting(output, error);

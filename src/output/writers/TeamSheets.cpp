@@ -24,38 +24,18 @@ TeamSheets::TeamSheets(ScheduleRows &rows, qint64 team)
     : m_league(rows.league())
 {
     bool sized = false;
-    const auto size = [&](const Pairing *games, int count) {
-        // Rows no generation made do not say how many teams they have: every team plays
-        // in every week row, so the first one tells.
-        m_teams = m_league.teams;
-        if (m_teams <= 0) {
-            for (int k = 0; k < count; ++k)
-                m_teams = std::max<qint64>(m_teams, std::max(games[k].a, games[k].b));
-        }
-        if (team == 0) {
-            m_firstTeam = 1;
-            m_sheetCount = m_teams;
-        } else if (team >= 1 && team <= m_teams) {
-            m_firstTeam = team;
-            m_sheetCount = 1;
-        }
-        sized = true;
-    };
-
     ScheduleRow row;
     while (rows.next(row)) {
         if (!row.games) {
-            // The time row comes before the weeks; later rows of texts are no weeks.
-            if (m_days.empty() && !m_timed && row.texts) {
-                m_timeRow = *row.texts;
-                m_timed = true;
-            }
+            takeTimeRow(row);
             continue;
         }
         const int first = row.dated ? 1 : 0;
         const int count = rows.columnCount() - first;
-        if (!sized)
-            size(row.games, count);
+        if (!sized) {
+            setSheets(teamsOfRow(m_league, row.games, count), team);
+            sized = true;
+        }
         if (row.dated && row.dates && !m_dates)
             m_dates = *row.dates;
         m_firstGameColumn = first;
@@ -63,16 +43,56 @@ TeamSheets::TeamSheets(ScheduleRows &rows, qint64 team)
         m_days.push_back(row.dated ? row.day : 0);
         addWeek(row.games, count);
     }
-    if (!sized) {
-        m_teams = std::max<qint64>(m_league.teams, 0);
-        m_sheetCount = team == 0 ? m_teams : (team >= 1 && team <= m_teams ? 1 : 0);
-        m_firstTeam = team == 0 ? 1 : team;
+    if (!sized)
+        setSheets(std::max<qint64>(m_league.teams, 0), team);
+    m_dayOffsets = lateDayOffsets(m_league, m_slotCount);
+}
+
+qint64 TeamSheets::teamsOfRow(const ScheduleLeague &league, const Pairing *games, int count)
+{
+    // Rows no generation made do not say how many teams they have: every team plays in
+    // every week row, so the first one tells.
+    qint64 teams = league.teams;
+    if (teams <= 0) {
+        for (int k = 0; k < count; ++k)
+            teams = std::max<qint64>(teams, std::max(games[k].a, games[k].b));
     }
+    return teams;
+}
+
+TeamSheets::SheetRange TeamSheets::sheetRange(qint64 teams, qint64 team)
+{
+    if (team == 0)
+        return {1, teams};
+    return {team, team >= 1 && team <= teams ? 1 : 0};
+}
+
+std::vector<qint64> TeamSheets::lateDayOffsets(const ScheduleLeague &league, int slotCount)
+{
     // Looked up for every game written: a table, not the arithmetic of SlotTimes.
-    if (SlotTimes::overrun(m_league, m_slotCount).late > 0) {
-        m_dayOffsets.resize(size_t(m_slotCount) + 1);
-        for (int slot = 1; slot <= m_slotCount; ++slot)
-            m_dayOffsets[size_t(slot)] = SlotTimes::dayOffset(m_league, slot);
+    std::vector<qint64> offsets;
+    if (SlotTimes::overrun(league, slotCount).late > 0) {
+        offsets.resize(size_t(slotCount) + 1);
+        for (int slot = 1; slot <= slotCount; ++slot)
+            offsets[size_t(slot)] = SlotTimes::dayOffset(league, slot);
+    }
+    return offsets;
+}
+
+void TeamSheets::setSheets(qint64 teams, qint64 team)
+{
+    m_teams = teams;
+    const SheetRange range = sheetRange(teams, team);
+    m_firstTeam = range.first;
+    m_sheetCount = range.count;
+}
+
+void TeamSheets::takeTimeRow(const ScheduleRow &row)
+{
+    // The time row comes before the weeks; later rows of texts are no weeks.
+    if (m_days.empty() && !m_timed && row.texts) {
+        m_timeRow = *row.texts;
+        m_timed = true;
     }
 }
 

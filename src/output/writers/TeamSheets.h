@@ -13,6 +13,7 @@
 namespace rotamond {
 
 class ScheduleRows;
+struct ScheduleRow;
 
 // Each team's weeks of a schedule, gathered in one pass over its rows: the sheet of a
 // team lists, week by week, its game (slot, opponent, home or away) or its bye. The
@@ -78,7 +79,25 @@ public:
     // "Home" or "Away" for a game when the option is on; empty otherwise.
     QString homeText(const Entry &entry) const;
 
+    // The steps of reading the rows.
+    // The teams of a schedule whose first week row is `games`: the league's count, or
+    // for rows that do not say, the highest team number in them.
+    static qint64 teamsOfRow(const ScheduleLeague &league, const Pairing *games, int count);
+    // The sheets kept of `teams` teams for `team` (0: every team): the first team and
+    // how many; none for a team the league does not have.
+    struct SheetRange
+    {
+        qint64 first = 1;
+        qint64 count = 0;
+    };
+    static SheetRange sheetRange(qint64 teams, qint64 team);
+    // By slot, from 1: the days after the week's date the slot is played on; empty while
+    // every slot of `slotCount` is on the week's date.
+    static std::vector<qint64> lateDayOffsets(const ScheduleLeague &league, int slotCount);
+
 private:
+    void setSheets(qint64 teams, qint64 team);
+    void takeTimeRow(const ScheduleRow &row);
     void addWeek(const Pairing *games, int count);
 
     ScheduleLeague m_league;
