@@ -292,56 +292,71 @@ std::optional<CliError> readScheduleOptions(const QCommandLineParser &parser, Op
 }
 
 // Reads how and where the result is written, and the locale.
-std::optional<CliError> readOutputOptions(const QCommandLineParser &parser, Options &options,
-                                          QLocale &locale)
+// --format: which writer, and for team sheets which of their two forms.
+std::optional<CliError> readFormat(const QCommandLineParser &parser, Options &options)
 {
-    if (parser.isSet(QStringLiteral("format"))) {
-        const QString format = parser.value(QStringLiteral("format"));
-        if (format == u"csv")
-            options.format = ExportFormat::Csv;
-        else if (format == u"csv-spreadsheet")
-            options.format = ExportFormat::CsvSpreadsheet;
-        else if (format == u"html")
-            options.format = ExportFormat::Html;
-        else if (format == u"ics")
-            options.calendar = true;
-        else if (format == u"robinx")
-            options.robinx = true;
-        else if (format == u"team-csv" || format == u"team-html") {
-            options.teamSheets = true;
-            options.format = format == u"team-csv" ? ExportFormat::Csv : ExportFormat::Html;
-        } else
-            return usageError(QStringLiteral("unknown format '%1' (expected csv, "
-                                             "csv-spreadsheet, html, ics, team-csv, "
-                                             "team-html or robinx)")
-                                  .arg(format));
-    }
+    if (!parser.isSet(QStringLiteral("format")))
+        return std::nullopt;
+    const QString format = parser.value(QStringLiteral("format"));
+    if (format == u"csv")
+        options.format = ExportFormat::Csv;
+    else if (format == u"csv-spreadsheet")
+        options.format = ExportFormat::CsvSpreadsheet;
+    else if (format == u"html")
+        options.format = ExportFormat::Html;
+    else if (format == u"ics")
+        options.calendar = true;
+    else if (format == u"robinx")
+        options.robinx = true;
+    else if (format == u"team-csv" || format == u"team-html") {
+        options.teamSheets = true;
+        options.format = format == u"team-csv" ? ExportFormat::Csv : ExportFormat::Html;
+    } else
+        return usageError(QStringLiteral("unknown format '%1' (expected csv, "
+                                         "csv-spreadsheet, html, ics, team-csv, "
+                                         "team-html or robinx)")
+                              .arg(format));
+    return std::nullopt;
+}
 
-    if (parser.isSet(QStringLiteral("game-length"))) {
-        if (!options.calendar)
-            return usageError(QStringLiteral("--game-length is for --format ics"));
-        const QString text = parser.value(QStringLiteral("game-length"));
-        quint64 minutes = 0;
-        if (auto error = checkNumber(QStringLiteral("game-length"), text, &minutes))
-            return error;
-        if (minutes < quint64(CalendarWriter::kMinGameMinutes)
-            || minutes > quint64(CalendarWriter::kMaxGameMinutes)) {
-            return usageError(QStringLiteral("invalid value for --game-length: '%1' (expected "
-                                             "%2 to %3 minutes)")
-                                  .arg(text)
-                                  .arg(CalendarWriter::kMinGameMinutes)
-                                  .arg(CalendarWriter::kMaxGameMinutes));
-        }
-        options.gameMinutes = qint64(minutes);
+// --game-length, which only a calendar has.
+std::optional<CliError> readGameLength(const QCommandLineParser &parser, Options &options)
+{
+    if (!parser.isSet(QStringLiteral("game-length")))
+        return std::nullopt;
+    if (!options.calendar)
+        return usageError(QStringLiteral("--game-length is for --format ics"));
+    const QString text = parser.value(QStringLiteral("game-length"));
+    quint64 minutes = 0;
+    if (auto error = checkNumber(QStringLiteral("game-length"), text, &minutes))
+        return error;
+    if (minutes < quint64(CalendarWriter::kMinGameMinutes)
+        || minutes > quint64(CalendarWriter::kMaxGameMinutes)) {
+        return usageError(QStringLiteral("invalid value for --game-length: '%1' (expected "
+                                         "%2 to %3 minutes)")
+                              .arg(text)
+                              .arg(CalendarWriter::kMinGameMinutes)
+                              .arg(CalendarWriter::kMaxGameMinutes));
     }
-    if (parser.isSet(QStringLiteral("output"))) {
-        options.outputPath = parser.value(QStringLiteral("output"));
-        if (options.outputPath.isEmpty())
-            return usageError(QStringLiteral("--output needs a file name"));
-        // "-" is standard output, as for other tools; a file of that name is "./-".
-        options.toFile = options.outputPath != u"-";
-    }
+    options.gameMinutes = qint64(minutes);
+    return std::nullopt;
+}
 
+std::optional<CliError> readOutputPath(const QCommandLineParser &parser, Options &options)
+{
+    if (!parser.isSet(QStringLiteral("output")))
+        return std::nullopt;
+    options.outputPath = parser.value(QStringLiteral("output"));
+    if (options.outputPath.isEmpty())
+        return usageError(QStringLiteral("--output needs a file name"));
+    // "-" is standard output, as for other tools; a file of that name is "./-".
+    options.toFile = options.outputPath != u"-";
+    return std::nullopt;
+}
+
+// --report and --team, each with the formats it can be written in.
+std::optional<CliError> readReportAndTeam(const QCommandLineParser &parser, Options &options)
+{
     // The report is a table of numbers, written as CSV (plain or spreadsheet-friendly).
     options.report = parser.isSet(QStringLiteral("report"));
     if (options.report
@@ -350,17 +365,35 @@ std::optional<CliError> readOutputOptions(const QCommandLineParser &parser, Opti
             QStringLiteral("--report writes CSV: use --format csv or csv-spreadsheet"));
     if (parser.isSet(QStringLiteral("team")) && !options.calendar && !options.teamSheets)
         return usageError(QStringLiteral("--team needs --format ics, team-csv or team-html"));
-
-    if (parser.isSet(QStringLiteral("locale"))) {
-        const QString name = parser.value(QStringLiteral("locale"));
-        const std::optional<QLocale> known = knownLocale(name);
-        if (!known)
-            return usageError(QStringLiteral("unknown locale '%1'").arg(name));
-        locale = *known;
-    } else {
-        locale = QLocale::system();
-    }
     return std::nullopt;
+}
+
+std::optional<CliError> readLocale(const QCommandLineParser &parser, QLocale &locale)
+{
+    if (!parser.isSet(QStringLiteral("locale"))) {
+        locale = QLocale::system();
+        return std::nullopt;
+    }
+    const QString name = parser.value(QStringLiteral("locale"));
+    const std::optional<QLocale> known = knownLocale(name);
+    if (!known)
+        return usageError(QStringLiteral("unknown locale '%1'").arg(name));
+    locale = *known;
+    return std::nullopt;
+}
+
+std::optional<CliError> readOutputOptions(const QCommandLineParser &parser, Options &options,
+                                          QLocale &locale)
+{
+    if (auto error = readFormat(parser, options))
+        return error;
+    if (auto error = readGameLength(parser, options))
+        return error;
+    if (auto error = readOutputPath(parser, options))
+        return error;
+    if (auto error = readReportAndTeam(parser, options))
+        return error;
+    return readLocale(parser, locale);
 }
 
 // More than any list of team names needs (9998 names of over a thousand bytes each):
