@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <new>
 
 namespace rotamond {
 
@@ -11,9 +12,13 @@ LeagueTally::LeagueTally(qint64 teams, qint64 slotCount)
     , m_slots(slotCount)
     , m_team(size_t(teams))
     , m_slotGames(size_t(slotCount), 0)
-    , m_count8(size_t(teams * slotCount), 0)
+    , m_count8(
+          static_cast<quint8 *>(std::calloc(std::max<size_t>(1, size_t(teams * slotCount)), 1)))
     , m_rowCarried(size_t(teams), 0)
-{}
+{
+    if (!m_count8)
+        throw std::bad_alloc();
+}
 
 void LeagueTally::carry(size_t i)
 {
@@ -75,7 +80,7 @@ void LeagueTally::countSlots(const Pairing *games, qint64 rounds)
             }
         }
     };
-    quint8 *const table = m_count8.data();
+    quint8 *const table = m_count8.get();
     // A wrapped low byte hands its 256 to the side store; it happens to few cells.
     const auto add = [&](size_t i) {
         if (++table[i] == 0) [[unlikely]]
@@ -124,7 +129,7 @@ void LeagueTally::addRounds(const Pairing *games, qint64 rounds)
 
 qint64 LeagueTally::slotTableBytes() const
 {
-    return qint64(m_count8.size() + m_rowCarried.size())
+    return m_teams * m_slots + qint64(m_rowCarried.size())
            + qint64(m_carry.size() * (sizeof(size_t) + sizeof(qint64)));
 }
 
@@ -178,7 +183,7 @@ qint64 LeagueTally::slotSpread() const
             spread = std::max(spread, rowSpread(team));
             continue;
         }
-        const quint8 *row = m_count8.data() + size_t(team - 1) * slots;
+        const quint8 *row = m_count8.get() + size_t(team - 1) * slots;
         quint8 low = 0xff, high = 0;
         for (size_t s = 0; s < slots; ++s) {
             low = std::min<quint8>(low, row[s] | keepLow[s]);

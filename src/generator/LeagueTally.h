@@ -4,6 +4,8 @@
 
 #include <QtGlobal>
 
+#include <cstdlib>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -46,7 +48,7 @@ public:
     qint64 gamesInSlot(qint64 team, qint64 slot) const
     {
         const size_t i = size_t((team - 1) * m_slots + slot);
-        return m_count8[i] + (m_carry.empty() ? 0 : carriedAt(i) * 256);
+        return m_count8[i] + (m_rowCarried[size_t(team - 1)] == 0 ? 0 : carriedAt(i) * 256);
     }
 
     qint64 totalBreaks() const;
@@ -110,7 +112,13 @@ private:
     std::vector<quint32> m_sorted;
     // The table of games per slot, row by team: the low byte of each count; the wraps
     // of the few counts past 255 by cell; by team whether its row has any.
-    std::vector<quint8> m_count8;
+    // Taken zeroed from the system (calloc) rather than cleared byte by byte: a large
+    // table comes as fresh pages that are zero already.
+    struct Free
+    {
+        void operator()(quint8 *p) const { std::free(p); }
+    };
+    std::unique_ptr<quint8[], Free> m_count8;
     std::unordered_map<size_t, qint64> m_carry;
     std::vector<quint8> m_rowCarried;
 };
