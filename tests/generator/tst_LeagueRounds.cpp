@@ -107,7 +107,7 @@ private slots:
     void fourTeamsBestPossible();
     void slotPermutations();
     void tally();
-    void tallyWidens();
+    void tallyCountsPastAByte();
     void tallyInBatches();
 };
 
@@ -382,9 +382,9 @@ void tst_LeagueRounds::tally()
     QCOMPARE(LeagueTally::bestSlotSpread(9, 1), 0);
 }
 
-// The table of games per slot widens as counts grow and keeps every count: a random
-// schedule passes one byte per count, a long two-team one two bytes.
-void tst_LeagueRounds::tallyWidens()
+// Counts past a byte keep their rest beside the table and stay right: a random
+// schedule passes 255 in most cells, a long two-team one passes 65535.
+void tst_LeagueRounds::tallyCountsPastAByte()
 {
     const qint64 teams = 7, width = 3;
     std::mt19937 random(5);
@@ -437,8 +437,8 @@ void tst_LeagueRounds::tallyWidens()
 }
 
 // Rounds added many at a time are counted as one at a time: every figure, every count,
-// and the table's width after each batch, over random rounds (teams playing twice in a
-// round, byes) and a long two-team league whose counts pass both widths.
+// and the bytes of the table after each batch, over random rounds (teams playing twice in a
+// round, byes) and a long two-team league whose counts pass 255 and 65535.
 void tst_LeagueRounds::tallyInBatches()
 {
     const auto compare = [](const LeagueTally &one, const LeagueTally &many) {
