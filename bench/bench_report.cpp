@@ -33,8 +33,8 @@ ScheduleRequest request(benchmark::State &state)
 
 void setCounters(benchmark::State &state, const FairnessReport &report)
 {
-    state.counters["table_MB"] = double(report.teamCount() * report.slotCount())
-                                 * (report.mostGamesInSlot() > 253 ? 2 : 1) / 1e6;
+    // A byte a cell; the few counts past 255 keep their rest in a small side store.
+    state.counters["table_MB"] = double(report.teamCount() * report.slotCount()) / 1e6;
     state.counters["cells"] = double(report.weekCount() * report.slotCount());
 }
 

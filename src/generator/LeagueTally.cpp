@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <new>
 
 namespace rotamond {
 
@@ -11,23 +12,31 @@ LeagueTally::LeagueTally(qint64 teams, qint64 slotCount)
     , m_slots(slotCount)
     , m_team(size_t(teams))
     , m_slotGames(size_t(slotCount), 0)
-    , m_seen(size_t(teams), -1)
-    , m_count8(size_t(teams * slotCount), 0)
-{}
-
-template<typename Wide, typename Narrow>
-void LeagueTally::widen(std::vector<Narrow> &from, std::vector<Wide> &to)
+    , m_count8(
+          static_cast<quint8 *>(std::calloc(std::max<size_t>(1, size_t(teams * slotCount)), 1)))
+    , m_rowCarried(size_t(teams), 0)
 {
-    to.assign(from.begin(), from.end());
-    std::vector<Narrow>().swap(from);
+    if (!m_count8)
+        throw std::bad_alloc();
 }
 
-bool LeagueTally::addFigures(const Pairing *games, qint64 rounds)
+void LeagueTally::carry(size_t i)
+{
+    ++m_carry[i];
+    m_rowCarried[i / size_t(m_slots)] = 1;
+}
+
+qint64 LeagueTally::carriedAt(size_t i) const
+{
+    const auto it = m_carry.find(i);
+    return it == m_carry.end() ? 0 : it->second;
+}
+
+void LeagueTally::addFigures(const Pairing *games, qint64 rounds)
 {
     const qint64 teams = m_teams;
-    bool twice = false;
     for (qint64 r = 0; r < rounds; ++r, games += m_slots) {
-        const qint64 round = m_rounds++;
+        ++m_rounds;
         auto play = [&](qint64 team, bool home) {
             if (team < 1 || team > teams)
                 return;
@@ -37,9 +46,6 @@ bool LeagueTally::addFigures(const Pairing *games, qint64 rounds)
             if (f.lastHome == qint8(home))
                 ++f.breaks;
             f.lastHome = qint8(home);
-            qint64 &seen = m_seen[size_t(team - 1)];
-            twice |= seen == round;
-            seen = round;
         };
         for (qint64 s = 0; s < m_slots; ++s) {
             const Pairing &g = games[s];
@@ -53,21 +59,9 @@ bool LeagueTally::addFigures(const Pairing *games, qint64 rounds)
             play(g.b, false);
         }
     }
-    return twice;
 }
 
-qint64 LeagueTally::roundsWithinWidth(qint64 rounds, bool twice) const
-{
-    // A count that passes max - 2 widens the table after its round, as if the rounds
-    // were added one at a time; below that, a round adds one to a cell, or two when a
-    // team plays twice in it, so this many rounds cannot pass it.
-    const qint64 top = m_width == 1 ? 0xff : m_width == 2 ? 0xffff : 0xffffffffLL;
-    const qint64 room = top - 2 - m_most;
-    return std::clamp<qint64>(twice ? room / 2 : room, 1, rounds);
-}
-
-template<typename Count>
-void LeagueTally::countSlots(const Pairing *games, qint64 rounds, std::vector<Count> &table)
+void LeagueTally::countSlots(const Pairing *games, qint64 rounds)
 {
     const qint64 teams = m_teams;
     const qint64 slots = m_slots;
@@ -86,14 +80,17 @@ void LeagueTally::countSlots(const Pairing *games, qint64 rounds, std::vector<Co
             }
         }
     };
-    Count most = 0;
+    quint8 *const table = m_count8.get();
+    // A wrapped low byte hands its 256 to the side store; it happens to few cells.
+    const auto add = [&](size_t i) {
+        if (++table[i] == 0) [[unlikely]]
+            carry(i);
+    };
     // The rows of as many teams as fill about 256 KB, the cache nearest the core that
     // holds that much, make a block.
-    const qint64 blockTeams = std::max<qint64>(
-        1, (qint64(1) << 18) / std::max<qint64>(1, slots * qint64(sizeof(Count))));
+    const qint64 blockTeams = std::max<qint64>(1, (qint64(1) << 18) / std::max<qint64>(1, slots));
     if (teams <= blockTeams || teams * slots > qint64(std::numeric_limits<quint32>::max())) {
-        forEachCell([&](qint64, qint64 i) { most = std::max(most, ++table[size_t(i)]); });
-        m_most = std::max<qint64>(m_most, most);
+        forEachCell([&](qint64, qint64 i) { add(size_t(i)); });
         return;
     }
     // A game lands on random teams: counted in the order given, nearly every count would
@@ -114,8 +111,7 @@ void LeagueTally::countSlots(const Pairing *games, qint64 rounds, std::vector<Co
         m_sorted[size_t(next[m_blockOf[size_t(team)]]++)] = quint32(i);
     });
     for (const quint32 i : m_sorted)
-        most = std::max(most, ++table[i]);
-    m_most = std::max<qint64>(m_most, most);
+        add(i);
 }
 
 void LeagueTally::addRound(const Pairing *games)
@@ -126,32 +122,15 @@ void LeagueTally::addRound(const Pairing *games)
 void LeagueTally::addRounds(const Pairing *games, qint64 rounds)
 {
     // The figures follow each team from round to round; the counts per slot do not
-    // depend on the order of the rounds, so they are counted together (countSlots), as
-    // many rounds at a time as the table's width surely holds.
-    const bool twice = addFigures(games, rounds);
-    while (rounds > 0) {
-        const qint64 batch = roundsWithinWidth(rounds, twice);
-        switch (m_width) {
-        case 1: countSlots(games, batch, m_count8); break;
-        case 2: countSlots(games, batch, m_count16); break;
-        default: countSlots(games, batch, m_count32); break;
-        }
-        const qint64 top = m_width == 1 ? 0xff : m_width == 2 ? 0xffff : 0xffffffffLL;
-        if (m_most > top - 2 && m_width < 4) {
-            if (m_width == 1)
-                widen(m_count8, m_count16);
-            else
-                widen(m_count16, m_count32);
-            m_width *= 2;
-        }
-        games += batch * m_slots;
-        rounds -= batch;
-    }
+    // depend on the order of the rounds, so they are counted together (countSlots).
+    addFigures(games, rounds);
+    countSlots(games, rounds);
 }
 
 qint64 LeagueTally::slotTableBytes() const
 {
-    return m_teams * m_slots * m_width;
+    return m_teams * m_slots + qint64(m_rowCarried.size())
+           + qint64(m_carry.size() * (sizeof(size_t) + sizeof(qint64)));
 }
 
 qint64 LeagueTally::totalBreaks() const
@@ -170,20 +149,47 @@ qint64 LeagueTally::largestHomeAwayGap() const
     return gap;
 }
 
+qint64 LeagueTally::rowSpread(qint64 team) const
+{
+    qint64 low = -1, high = 0;
+    for (qint64 s = 0; s < m_slots; ++s) {
+        if (m_slotGames[size_t(s)] == 0)
+            continue;
+        const qint64 c = gamesInSlot(team, s);
+        low = low < 0 ? c : std::min(low, c);
+        high = std::max(high, c);
+    }
+    return low < 0 ? -1 : high - low;
+}
+
 qint64 LeagueTally::slotSpread() const
 {
+    const size_t slots = size_t(m_slots);
+    // Masks that take the slots holding no game out of a row's lowest and highest
+    // byte, so that a row without carried counts is a plain pass the compiler widens.
+    std::vector<quint8> keepLow(slots), keepHigh(slots);
+    bool anyGame = false;
+    for (size_t s = 0; s < slots; ++s) {
+        const bool used = m_slotGames[s] != 0;
+        anyGame |= used;
+        keepLow[s] = used ? 0x00 : 0xff;
+        keepHigh[s] = used ? 0xff : 0x00;
+    }
+    if (!anyGame)
+        return 0;
     qint64 spread = 0;
     for (qint64 team = 1; team <= m_teams; ++team) {
-        qint64 low = -1, high = 0;
-        for (qint64 s = 0; s < m_slots; ++s) {
-            if (m_slotGames[size_t(s)] == 0)
-                continue;
-            const qint64 c = gamesInSlot(team, s);
-            low = low < 0 ? c : std::min(low, c);
-            high = std::max(high, c);
+        if (m_rowCarried[size_t(team - 1)] != 0) {
+            spread = std::max(spread, rowSpread(team));
+            continue;
         }
-        if (low >= 0)
-            spread = std::max(spread, high - low);
+        const quint8 *row = m_count8.get() + size_t(team - 1) * slots;
+        quint8 low = 0xff, high = 0;
+        for (size_t s = 0; s < slots; ++s) {
+            low = std::min<quint8>(low, row[s] | keepLow[s]);
+            high = std::max<quint8>(high, row[s] & keepHigh[s]);
+        }
+        spread = std::max<qint64>(spread, qint64(high) - qint64(low));
     }
     return spread;
 }

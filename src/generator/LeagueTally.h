@@ -4,6 +4,9 @@
 
 #include <QtGlobal>
 
+#include <cstdlib>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace rotamond {
@@ -12,10 +15,11 @@ namespace rotamond {
 // byes, home, away, breaks and games per slot. The left-hand team of "a - b" counts as
 // home; b = 0 is a bye of a. Teams are numbered 1 .. teamCount() as in the grid.
 //
-// The games per slot are one flat table of teams x slots counts, one byte each until a
-// count reaches 255, then two bytes, then four: 9998 teams x 4999 slots take about
-// 50 MB for any schedule the grid can hold, and 2 teams over 25 million weeks take a
-// few bytes. Rounds given together (addRounds) are counted block of teams by block, so
+// The games per slot are one flat table of teams x slots counts, one byte each: a count
+// that passes 255 keeps its low byte there and the rest in a small side store, so
+// 9998 teams x 4999 slots take about 50 MB for any schedule the grid can hold (the
+// few cells that pass 255, such as the first team's fixed slot, cost a few bytes more),
+// and 2 teams over 25 million weeks take a few bytes. Rounds given together (addRounds) are counted block of teams by block, so
 // that the part of the table being counted stays in the cache: a game lands on random
 // teams, and one round at a time would miss the cache twice per game in a big league.
 class LeagueTally
@@ -44,11 +48,7 @@ public:
     qint64 gamesInSlot(qint64 team, qint64 slot) const
     {
         const size_t i = size_t((team - 1) * m_slots + slot);
-        switch (m_width) {
-        case 1: return m_count8[i];
-        case 2: return m_count16[i];
-        default: return m_count32[i];
-        }
+        return m_count8[i] + (m_rowCarried[size_t(team - 1)] == 0 ? 0 : carriedAt(i) * 256);
     }
 
     qint64 totalBreaks() const;
@@ -91,32 +91,36 @@ private:
         qint8 lastHome = -1; // -1 before the team's first game
     };
 
-    // The figures of each team, round after round; whether a team played twice in a
-    // round.
-    bool addFigures(const Pairing *games, qint64 rounds);
-    // How many of `rounds` rounds can be counted before the table may need to widen.
-    qint64 roundsWithinWidth(qint64 rounds, bool twice) const;
-    template<typename Count>
-    void countSlots(const Pairing *games, qint64 rounds, std::vector<Count> &table);
-    template<typename Wide, typename Narrow>
-    void widen(std::vector<Narrow> &from, std::vector<Wide> &to);
+    // The figures of each team, round after round.
+    void addFigures(const Pairing *games, qint64 rounds);
+    void countSlots(const Pairing *games, qint64 rounds);
+    // A count of cell `i` passed a multiple of 256: its low byte wrapped to 0.
+    void carry(size_t i);
+    // How many times cell `i`'s low byte wrapped.
+    qint64 carriedAt(size_t i) const;
+    // The largest difference in `team`'s row over the slots that hold a game (-1 when
+    // none does), by the generic route.
+    qint64 rowSpread(qint64 team) const;
 
     qint64 m_teams;
     qint64 m_slots;
     qint64 m_rounds = 0;
     std::vector<Figures> m_team;
     std::vector<qint64> m_slotGames; // games in each slot, over all teams
-    qint64 m_most = 0;               // the largest count in the table
-    std::vector<qint64> m_seen;      // by team: the last round it played in
     // countSlots' working tables: each team's block, and the cells sorted by block.
     std::vector<quint32> m_blockOf;
     std::vector<quint32> m_sorted;
-    // The table of games per slot, row by team; only the one of the current width
-    // holds anything.
-    int m_width = 1;
-    std::vector<quint8> m_count8;
-    std::vector<quint16> m_count16;
-    std::vector<quint32> m_count32;
+    // The table of games per slot, row by team: the low byte of each count; the wraps
+    // of the few counts past 255 by cell; by team whether its row has any.
+    // Taken zeroed from the system (calloc) rather than cleared byte by byte: a large
+    // table comes as fresh pages that are zero already.
+    struct Free
+    {
+        void operator()(quint8 *p) const { std::free(p); }
+    };
+    std::unique_ptr<quint8[], Free> m_count8;
+    std::unordered_map<size_t, qint64> m_carry;
+    std::vector<quint8> m_rowCarried;
 };
 
 } // namespace rotamond

@@ -107,7 +107,7 @@ private slots:
     void fourTeamsBestPossible();
     void slotPermutations();
     void tally();
-    void tallyWidens();
+    void tallyCountsPastAByte();
     void tallyInBatches();
 };
 
@@ -382,9 +382,9 @@ void tst_LeagueRounds::tally()
     QCOMPARE(LeagueTally::bestSlotSpread(9, 1), 0);
 }
 
-// The table of games per slot widens as counts grow and keeps every count: a random
-// schedule passes one byte per count, a long two-team one two bytes.
-void tst_LeagueRounds::tallyWidens()
+// Counts past a byte keep their rest beside the table and stay right: a random
+// schedule passes 255 in most cells, a long two-team one passes 65535.
+void tst_LeagueRounds::tallyCountsPastAByte()
 {
     const qint64 teams = 7, width = 3;
     std::mt19937 random(5);
@@ -401,7 +401,6 @@ void tst_LeagueRounds::tallyWidens()
         }
         tally.addRound(games.data());
     }
-    QCOMPARE(tally.slotTableBytes(), teams * width * 2);
     for (qint64 t = 1; t <= teams; ++t)
         for (qint64 s = 0; s < width; ++s)
             QCOMPARE(tally.gamesInSlot(t, s), expected[size_t((t - 1) * width + s)]);
@@ -410,16 +409,36 @@ void tst_LeagueRounds::tallyWidens()
     const Pairing game{1, 2};
     for (int r = 0; r < 70000; ++r)
         two.addRound(&game);
-    QCOMPARE(two.slotTableBytes(), 8);
+    QCOMPARE(two.gamesInSlot(1, 0), 70000);
     QCOMPARE(two.gamesInSlot(2, 0), 70000);
+    QVERIFY(two.slotTableBytes() < 64);
     QCOMPARE(two.home(1), 70000);
     QCOMPARE(two.away(2), 70000);
     QCOMPARE(two.breaks(1), 69999);
+
+    // Teams 1 and 2 meet in slot 0 every round, the other pairs move one slot on each
+    // round: only their counts pass 255, the rest of the table stays a byte a cell, and
+    // the spread still sees the full count.
+    const qint64 many = 100, columns = many / 2;
+    LeagueTally fixed(many, columns);
+    std::vector<Pairing> round(static_cast<size_t>(columns));
+    for (qint64 r = 0; r < 600; ++r) {
+        round[0] = {1, 2};
+        for (qint64 k = 1; k < columns; ++k)
+            round[size_t(1 + (k + r) % (columns - 1))] = {quint16(2 * k + 1), quint16(2 * k + 2)};
+        fixed.addRounds(round.data(), 1);
+    }
+    QCOMPARE(fixed.gamesInSlot(1, 0), 600);
+    QCOMPARE(fixed.gamesInSlot(2, 0), 600);
+    QCOMPARE(fixed.gamesInSlot(3, 0), 0);
+    QCOMPARE(fixed.gamesInSlot(3, 2), 13); // 600 rounds over 49 slots: 12 or 13 each
+    QCOMPARE(fixed.slotSpread(), 600);
+    QVERIFY(fixed.slotTableBytes() < many * columns + many + 256);
 }
 
 // Rounds added many at a time are counted as one at a time: every figure, every count,
-// and the table's width after each batch, over random rounds (teams playing twice in a
-// round, byes) and a long two-team league whose counts pass both widths.
+// and the bytes of the table after each batch, over random rounds (teams playing twice in a
+// round, byes) and a long two-team league whose counts pass 255 and 65535.
 void tst_LeagueRounds::tallyInBatches()
 {
     const auto compare = [](const LeagueTally &one, const LeagueTally &many) {
