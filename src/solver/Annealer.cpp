@@ -157,12 +157,18 @@ bool Annealer::swapRounds()
     }
     if (m_games.empty())
         return false;
+    moveGamesBetween(a, b);
+    return true;
+}
+
+// Starts a move that takes the games gathered in m_games from slot a to b and from b to a.
+void Annealer::moveGamesBetween(int a, int b)
+{
     m_keeper.begin();
     for (const Game &g : m_games)
         m_keeper.removeGame(g.home, g.away, g.slot);
     for (const Game &g : m_games)
         m_keeper.addGame(g.home, g.away, g.slot == a ? b : a);
-    return true;
 }
 
 bool Annealer::swapTeams()
@@ -226,11 +232,7 @@ bool Annealer::partialSwapRounds()
                 m_games.push_back({t, o, s});
         }
     }
-    m_keeper.begin();
-    for (const Game &g : m_games)
-        m_keeper.removeGame(g.home, g.away, g.slot);
-    for (const Game &g : m_games)
-        m_keeper.addGame(g.home, g.away, g.slot == a ? b : a);
+    moveGamesBetween(a, b);
     return true;
 }
 

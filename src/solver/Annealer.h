@@ -97,6 +97,7 @@ private:
     bool swapRounds();
     bool swapTeams();
     bool partialSwapRounds();
+    void moveGamesBetween(int a, int b);
     bool partialSwapTeams();
     bool moveGame();
     void pickSlots(int &first, int &second);
