@@ -24,21 +24,6 @@ namespace {
 constexpr qint64 kUnixEpochJulianDay = 2440588;
 constexpr qsizetype kFoldOctets = 75;
 
-// Appends `value` as `width` digits at least.
-void appendNumber(QByteArray &out, qint64 value, int width = 1)
-{
-    char digits[24];
-    int n = 0;
-    do {
-        digits[n++] = char('0' + value % 10);
-        value /= 10;
-    } while (value > 0);
-    for (int i = n; i < width; ++i)
-        out.append('0');
-    while (n > 0)
-        out.append(digits[--n]);
-}
-
 // Writes `value` as `width` digits at least and returns the end.
 char *putNumber(char *out, qint64 value, int width = 1)
 {
@@ -53,6 +38,13 @@ char *putNumber(char *out, qint64 value, int width = 1)
     while (n > 0)
         *out++ = digits[--n];
     return out;
+}
+
+// Appends `value` as `width` digits at least.
+void appendNumber(QByteArray &out, qint64 value, int width = 1)
+{
+    char digits[24]; // the widths asked for are at most 4
+    out.append(digits, putNumber(digits, value, width) - digits);
 }
 
 char *putText(char *out, QByteArrayView text)
