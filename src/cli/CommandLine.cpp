@@ -1,6 +1,6 @@
 #include "cli/CommandLine.h"
 
-#include "cli/SolvedRows.h"
+#include "solver/SolvedRows.h"
 #include "cli/TerminalProgress.h"
 #include "generator/ProgressRows.h"
 #include "generator/ScheduleGenerator.h"

@@ -1,4 +1,4 @@
-#include "cli/SolvedRows.h"
+#include "solver/SolvedRows.h"
 
 #include "generator/ScheduleGenerator.h"
 
