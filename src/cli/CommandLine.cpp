@@ -1,6 +1,5 @@
 #include "cli/CommandLine.h"
 
-#include "solver/SolvedRows.h"
 #include "cli/TerminalProgress.h"
 #include "generator/ProgressRows.h"
 #include "generator/ScheduleGenerator.h"
@@ -22,6 +21,7 @@
 #include "requirements/RobinxFile.h"
 #include "requirements/ScheduleEvaluator.h"
 #include "solver/RequirementsSolver.h"
+#include "solver/SolvedRows.h"
 
 #include <QFile>
 #include <QStringDecoder>
