@@ -531,7 +531,10 @@ LeagueRequirements fromInstance(const Requirements &requirements)
         // kept only by the constraint as it stands.
         const bool plainWeight = c.hard ? c.penalty == 1 : c.penalty >= 1;
         LeagueRequirement r;
-        if (plainWeight && kindOf(c, requirements, r)) {
+        // A kind that the league would refuse (two meetings further apart than the
+        // season is long, as research instances ask for) stays a constraint as read.
+        if (plainWeight && kindOf(c, requirements, r)
+            && problemOf(r, requirements.teamCount(), requirements.slotCount()).isEmpty()) {
             r.must = c.hard;
             r.weight = c.hard ? kWeightNormal : c.penalty;
         } else {
