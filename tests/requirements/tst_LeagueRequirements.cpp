@@ -271,6 +271,7 @@ private slots:
         ScheduleTable table(4, 8);
         table.assign(kSchedule);
         QCOMPARE(evaluator.deviation(0, table), deviation);
+        QCOMPARE(requirementDeviations(*instance, 1, kSchedule), std::vector<qint64>{deviation});
     }
 
     // In a compact league a team's games are the weeks: "in a row" says SLOTS, as the
