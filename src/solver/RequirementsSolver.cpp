@@ -139,14 +139,15 @@ private:
     void noteBest(const Schedule &schedule);
 
     bool findFeasible(SolverResult &result);
-    // The hard constraints `schedule` breaks (indexes), and its infeasibility.
+    // The parts of the hard constraints `schedule` breaks (indexes into m_repairParts),
+    // and its infeasibility.
     std::vector<int> brokenHard(const Schedule &schedule, qint64 *infeasibility);
-    // Takes `schedule` as the schedule to repair when it breaks fewer hard constraints.
+    // Takes `schedule` as the schedule to repair when it breaks fewer parts.
     void offerRepair(const Schedule &schedule);
     // Large-neighbourhood repair: keeps all but a few slots or teams of the schedule to
-    // repair and lets the SAT solver arrange the rest so that every hard constraint the
-    // schedule meets holds and at least one it breaks does too. True when the schedule
-    // to repair became feasible.
+    // repair and lets the SAT solver arrange the rest so that every part the schedule
+    // meets holds and one it breaks does too. True when the schedule to repair became
+    // feasible.
     bool repair(int attempts);
     std::uint64_t repairRandom();
     int repairBelow(int bound) { return int((repairRandom() >> 33) % std::uint64_t(bound)); }
@@ -165,8 +166,8 @@ private:
 
     std::unique_ptr<CaDiCaL::Solver> m_sat;
     std::unique_ptr<SatEncoding> m_encoding;
-    // The repair's own solver: many short calls under long lists of assumptions, which
-    // the whole search's inprocessing would slow down.
+    // The repair's own solver and clauses (of the parts), so that its many short calls
+    // under long lists of assumptions leave the whole search's solver as it was.
     void prepareRepair();
     Requirements m_repairParts; // the hard constraints in parts
     std::unique_ptr<ScheduleEvaluator> m_repairEvaluator;
