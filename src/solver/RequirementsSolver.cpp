@@ -1,6 +1,7 @@
 #include "solver/RequirementsSolver.h"
 
 #include "solver/Annealer.h"
+#include "solver/HardParts.h"
 #include "solver/SatEncoding.h"
 #include "solver/ScoreKeeper.h"
 #include "solver/StartSchedule.h"
@@ -28,13 +29,18 @@ constexpr int kTimedSliceConflicts = 20000;
 // How often the watcher hears of the run while the threads work.
 constexpr int kReportMs = 200;
 // The feasibility search anneals in runs of this many moves, each from where the last
-// one ended.
-constexpr qint64 kFeasibilityAnneal = 2'000'000;
+// one ended: short runs, reheated often, reach feasibility sooner on the larger leagues.
+constexpr qint64 kFeasibilityAnneal = 500'000;
 // The first optimisation stage, and how each grows on the last.
 constexpr qint64 kFirstStage = 400'000;
 constexpr double kStageGrowth = 1.25;
 // A conflict check gives up after this many conflicts when no clock limits it.
 constexpr int kCheckConflicts = 200000;
+// Repairs per slice, and the SAT conflicts each may take: many small tries.
+constexpr int kRepairsPerSlice = 4;
+constexpr int kRepairConflicts = 1000;
+// The repair joins in once the schedule to repair breaks this few parts.
+constexpr int kRepairNear = 8;
 
 // Runs `work(k)` for k = 0 .. count - 1, each on a thread of its own, while the calling
 // thread calls `watch()` every kReportMs until they are all done.
@@ -106,6 +112,10 @@ public:
         m_deadline.stop = &m_stop;
         m_deadline.userStop = options.stop;
         m_deadline.deadlineNs = m_deadlineNs;
+        m_repairDeadline.stop = &m_stop;
+        m_repairDeadline.userStop = options.stop;
+        m_repairDeadline.deadlineNs = m_deadlineNs;
+        m_repairState = options.seed * 0x5851f42d4c957f2dull + 1;
     }
 
     SolverResult solve();
@@ -129,6 +139,18 @@ private:
     void noteBest(const Schedule &schedule);
 
     bool findFeasible(SolverResult &result);
+    // The parts of the hard constraints `schedule` breaks (indexes into m_repairParts),
+    // and its infeasibility.
+    std::vector<int> brokenHard(const Schedule &schedule, qint64 *infeasibility);
+    // Takes `schedule` as the schedule to repair when it breaks fewer parts.
+    void offerRepair(const Schedule &schedule);
+    // Large-neighbourhood repair: keeps all but a few slots or teams of the schedule to
+    // repair and lets the SAT solver arrange the rest so that every part the schedule
+    // meets holds and one it breaks does too. True when the schedule to repair became
+    // feasible.
+    bool repair(int attempts);
+    std::uint64_t repairRandom();
+    int repairBelow(int bound) { return int((repairRandom() >> 33) % std::uint64_t(bound)); }
     void shrinkConflict(SolverResult &result);
     void optimise();
     int satSolve(std::vector<int> *assumptions, int conflicts, qint64 sliceNs);
@@ -144,6 +166,14 @@ private:
 
     std::unique_ptr<CaDiCaL::Solver> m_sat;
     std::unique_ptr<SatEncoding> m_encoding;
+    // The repair's own solver and clauses (of the parts), so that its many short calls
+    // under long lists of assumptions leave the whole search's solver as it was.
+    void prepareRepair();
+    Requirements m_repairParts; // the hard constraints in parts
+    std::unique_ptr<ScheduleEvaluator> m_repairEvaluator;
+    Deadline m_repairDeadline; // the run's limits, not the slice's
+    std::unique_ptr<CaDiCaL::Solver> m_repairSat;
+    std::unique_ptr<SatEncoding> m_repairEncoding;
 
     qint64 m_movesPerThread = 0;
     qint64 m_movesAll = 0;
@@ -152,6 +182,14 @@ private:
     bool m_feasible = false;
     qint64 m_feasibleAtMs = -1;
     bool m_foundBySat = false;
+
+    // The schedule the repair works on, and the hard constraints it breaks.
+    Schedule m_repair;
+    std::vector<int> m_repairBroken;
+    qint64 m_repairInfeasibility = 0;
+    std::uint64_t m_repairState = 0;
+    int m_repairSlots = 6; // the neighbourhood's size, grown when too small to help
+    int m_repairTeams = 6;
 };
 
 bool Run::report()
@@ -208,6 +246,169 @@ int Run::satSolve(std::vector<int> *assumptions, int conflicts, qint64 sliceNs)
     return status;
 }
 
+std::uint64_t Run::repairRandom()
+{
+    std::uint64_t z = (m_repairState += 0x9e3779b97f4a7c15ull);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return z ^ (z >> 31);
+}
+
+void Run::prepareRepair()
+{
+    if (m_repairSat)
+        return;
+    m_repairParts = hardParts(m_requirements);
+    m_repairEvaluator = std::make_unique<ScheduleEvaluator>(m_repairParts);
+    m_repairSat = std::make_unique<CaDiCaL::Solver>();
+    m_repairSat->set("seed", int(m_options.seed % 1000000007));
+    m_repairSat->connect_terminator(&m_repairDeadline);
+    m_repairEncoding = std::make_unique<SatEncoding>(m_repairParts, *m_repairSat);
+}
+
+std::vector<int> Run::brokenHard(const Schedule &schedule, qint64 *infeasibility)
+{
+    prepareRepair();
+    ScheduleTable table(m_repairParts.teamCount(), m_repairParts.slotCount());
+    table.assign(schedule);
+    std::vector<int> broken;
+    qint64 total = m_repairEvaluator->phaseDeviation(table);
+    for (size_t index = 0; index < m_repairParts.constraints.size(); ++index) {
+        const qint64 deviation = m_repairEvaluator->deviation(int(index), table);
+        if (deviation > 0) {
+            broken.push_back(int(index));
+            total += deviation * m_repairParts.constraints[index].penalty;
+        }
+    }
+    if (infeasibility)
+        *infeasibility = total;
+    return broken;
+}
+
+void Run::offerRepair(const Schedule &schedule)
+{
+    if (schedule.empty())
+        return;
+    qint64 infeasibility = 0;
+    std::vector<int> broken = brokenHard(schedule, &infeasibility);
+    const bool better = m_repair.empty() || broken.size() < m_repairBroken.size()
+                        || (broken.size() == m_repairBroken.size()
+                            && infeasibility < m_repairInfeasibility);
+    if (!better)
+        return;
+    m_repair = schedule;
+    m_repairBroken = std::move(broken);
+    m_repairInfeasibility = infeasibility;
+}
+
+bool Run::repair(int attempts)
+{
+    if (m_repair.empty())
+        return false;
+    const int n = m_requirements.teamCount();
+    const int slotCount = m_requirements.slotCount();
+    std::vector<unsigned char> freeSlot(static_cast<size_t>(slotCount));
+    std::vector<unsigned char> freeTeam(static_cast<size_t>(n));
+    std::vector<int> assumptions;
+    prepareRepair();
+    SatEncoding &encoding = *m_repairEncoding;
+    for (int attempt = 0; attempt < attempts && !m_repairBroken.empty(); ++attempt) {
+        if (stopAsked() || timeUp())
+            break;
+        const Constraint &target = m_repairParts.constraints[size_t(
+            m_repairBroken[size_t(repairBelow(int(m_repairBroken.size())))])];
+        // Where the constraint is broken is unknown here; start from one of its teams
+        // and slots when it names few.
+        std::fill(freeSlot.begin(), freeSlot.end(), 0);
+        std::fill(freeTeam.begin(), freeTeam.end(), 0);
+        const bool bySlots = repairBelow(2) == 0;
+        if (bySlots) {
+            const int size = std::min(m_repairSlots, slotCount);
+            int seed = repairBelow(slotCount);
+            if (!target.slotIds.empty() && int(target.slotIds.size()) < slotCount)
+                seed = target.slotIds[size_t(repairBelow(int(target.slotIds.size())))];
+            if (repairBelow(2) == 0) {
+                // A run of slots around the seed: breaks and windows are local.
+                int first = std::clamp(seed - repairBelow(size), 0, slotCount - size);
+                for (int s = first; s < first + size; ++s)
+                    freeSlot[size_t(s)] = 1;
+            } else {
+                freeSlot[size_t(seed)] = 1;
+                for (int k = 1; k < size;) {
+                    const int s = repairBelow(slotCount);
+                    if (!freeSlot[size_t(s)]) {
+                        freeSlot[size_t(s)] = 1;
+                        ++k;
+                    }
+                }
+            }
+        } else {
+            const int size = std::min(m_repairTeams, n);
+            std::vector<int> named = target.teamIds;
+            for (const Meeting &m : target.meetings) {
+                named.push_back(m.home);
+                named.push_back(m.away);
+            }
+            int chosen = 0;
+            if (!named.empty() && int(named.size()) < n) {
+                freeTeam[size_t(named[size_t(repairBelow(int(named.size())))])] = 1;
+                ++chosen;
+            }
+            while (chosen < size) {
+                const int t = repairBelow(n);
+                if (!freeTeam[size_t(t)]) {
+                    freeTeam[size_t(t)] = 1;
+                    ++chosen;
+                }
+            }
+        }
+
+        assumptions.clear();
+        for (const int index : encoding.hardConstraints()) {
+            if (index == int(&target - m_repairParts.constraints.data())
+                || !std::binary_search(m_repairBroken.begin(), m_repairBroken.end(), index))
+                assumptions.push_back(encoding.selector(index));
+        }
+        for (const Game &g : m_repair) {
+            if (freeSlot[size_t(g.slot)] || freeTeam[size_t(g.home)] || freeTeam[size_t(g.away)])
+                continue;
+            assumptions.push_back(encoding.x(g.home, g.away, g.slot));
+        }
+        encoding.setPhases(m_repair);
+        for (const int lit : assumptions)
+            m_repairSat->assume(lit);
+        m_repairSat->limit("conflicts", kRepairConflicts);
+        const int status = m_repairSat->solve();
+        if (status == 20) {
+            // Too little freedom to mend it here: look wider next time.
+            if (bySlots)
+                m_repairSlots = std::min(m_repairSlots + 1, std::max(2, slotCount / 2));
+            else
+                m_repairTeams = std::min(m_repairTeams + 1, std::max(2, n / 2));
+            continue;
+        }
+        if (status != 10) {
+            if (bySlots)
+                m_repairSlots = std::max(3, m_repairSlots - 1);
+            else
+                m_repairTeams = std::max(3, m_repairTeams - 1);
+            continue;
+        }
+        const Schedule mended = encoding.decode();
+        encoding.refine(mended);
+        qint64 infeasibility = 0;
+        std::vector<int> broken = brokenHard(mended, &infeasibility);
+        if (broken.size() < m_repairBroken.size()
+            || (broken.size() == m_repairBroken.size() && infeasibility < m_repairInfeasibility)) {
+            m_repair = mended;
+            m_repairBroken = std::move(broken);
+            m_repairInfeasibility = infeasibility;
+        }
+    }
+    encoding.clearPhases();
+    return !m_repair.empty() && m_repairBroken.empty();
+}
+
 bool Run::findFeasible(SolverResult &result)
 {
     // Thread 0 runs the SAT solver; the others anneal, each from its own start. With a
@@ -233,6 +434,7 @@ bool Run::findFeasible(SolverResult &result)
     int satStatus = 0;
     std::atomic<bool> sliceOver{false};
     m_deadline.sliceStop = &sliceOver;
+    bool repaired = false;
     const auto satStep = [&] {
         if (satDone)
             return;
@@ -243,6 +445,10 @@ bool Run::findFeasible(SolverResult &result)
                 satStatus = 0;
         }
         satDone = satStatus != 0;
+        // Once the annealing's least infeasible schedule breaks only a few parts of the
+        // hard constraints, the SAT solver's slice ends with a few tries to repair it.
+        if (!satDone && !m_repair.empty() && int(m_repairBroken.size()) <= kRepairNear)
+            repaired = repair(kRepairsPerSlice);
     };
     const auto searchStep = [&](int k, bool untilSliceOver) {
         Annealer &search = *searches[size_t(k)];
@@ -270,6 +476,7 @@ bool Run::findFeasible(SolverResult &result)
                 if (!search->leastHardSchedule().empty()
                     && (!guide || search->leastHard() < guide->leastHard()))
                     guide = search.get();
+                offerRepair(search->leastHardSchedule());
             }
             if (guide && slice % 2 == 1)
                 m_encoding->setPhases(guide->leastHardSchedule());
@@ -313,6 +520,10 @@ bool Run::findFeasible(SolverResult &result)
         }
         if (satDone && satStatus == 10) {
             noteBest(m_encoding->decode());
+            m_foundBySat = true;
+        }
+        if (repaired) {
+            noteBest(m_repair);
             m_foundBySat = true;
         }
         for (const auto &search : searches) {
@@ -453,6 +664,8 @@ SolverResult Run::solve()
     if (findFeasible(result) || (m_feasible && result.outcome != SolverResult::Outcome::Conflict))
         optimise();
     m_sat->disconnect_terminator();
+    if (m_repairSat)
+        m_repairSat->disconnect_terminator();
 
     result.elapsedMs = elapsedMs();
     result.feasibleAtMs = m_feasibleAtMs;

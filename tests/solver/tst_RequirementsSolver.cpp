@@ -5,8 +5,10 @@
 
 #include "requirements/RobinxFile.h"
 #include "requirements/ScheduleEvaluator.h"
+#include "solver/HardParts.h"
 #include "solver/OrganiserLeague.h"
 #include "solver/RequirementsSolver.h"
+#include "solver/StartSchedule.h"
 
 #include <QDir>
 #include <QFile>
@@ -225,6 +227,35 @@ private slots:
                 onlyHard(planted.requirements, rest), untilFeasible());
             QVERIFY2(without.outcome == SolverResult::Outcome::Feasible,
                      qPrintable(QStringLiteral("without constraint %1").arg(dropped + 1)));
+        }
+    }
+
+    // The repair counts broken parts of the hard constraints; cut into parts they must
+    // judge every schedule as infeasible as the whole constraints do, or a schedule the
+    // repair calls mended would still break them.
+    void hardPartsKeepInfeasibility()
+    {
+        std::vector<Requirements> leagues;
+        const QDir folder(kRobinxDir + QStringLiteral("/itc2021/instances"));
+        for (const QString &name : folder.entryList({QStringLiteral("ITC2021_Test*.xml")})) {
+            Requirements requirements;
+            RobinxFile::Error error;
+            QVERIFY2(RobinxFile::readInstanceFile(folder.filePath(name), requirements, &error),
+                     qPrintable(error.message));
+            leagues.push_back(requirements);
+        }
+        leagues.push_back(organiserLeague(13, false, 3).requirements);
+        leagues.push_back(organiserLeague(12, true, 4).requirements);
+        for (const Requirements &requirements : leagues) {
+            const Requirements parts = hardParts(requirements);
+            ScheduleEvaluator whole(requirements);
+            ScheduleEvaluator cut(parts);
+            for (std::uint64_t seed = 1; seed <= 3; ++seed) {
+                const Schedule schedule = startSchedule(requirements, seed);
+                const qint64 infeasibility = whole.score(schedule).infeasibility;
+                QVERIFY(infeasibility > 0);
+                QCOMPARE(cut.score(schedule), (Score{infeasibility, 0}));
+            }
         }
     }
 
