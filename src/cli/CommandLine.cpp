@@ -1,9 +1,11 @@
 #include "cli/CommandLine.h"
 
-#include "solver/SolvedRows.h"
 #include "cli/TerminalProgress.h"
+#include "generator/GridFill.h"
+#include "generator/GridRows.h"
 #include "generator/ProgressRows.h"
 #include "generator/ScheduleGenerator.h"
+#include "generator/ScheduleGrid.h"
 #include "generator/ScheduleStream.h"
 #include "league/LeagueFile.h"
 #include "league/LeagueRows.h"
@@ -19,9 +21,12 @@
 #include "prefs/MainWindowSettings.h"
 #include "report/FairnessReport.h"
 #include "report/ReportCsv.h"
+#include "report/RequirementsReport.h"
+#include "report/RowsSchedule.h"
 #include "requirements/RobinxFile.h"
 #include "requirements/ScheduleEvaluator.h"
 #include "solver/RequirementsSolver.h"
+#include "solver/SolvedRows.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -235,6 +240,9 @@ struct Options
     bool robinx = false;     // --format robinx (a schedule of requirements)
     qint64 team = 0;         // --team: one team's games; 0 = every team's
     qint64 gameMinutes = 0;  // --game-length; 0 = the default
+    // The league's requirements, whose part --report adds after the table; none for a
+    // league without them.
+    LeagueRequirements requirements;
 };
 
 // The options that make the schedule, which a league file replaces.
@@ -599,16 +607,32 @@ bool writeResult(ScheduleRows &rows, const Options &options, QIODevice &device, 
     }
     if (!options.report)
         return writeSchedule(rows, device, options.format, error);
+    const CsvWriter::Variant variant = options.format == ExportFormat::CsvSpreadsheet
+                                           ? CsvWriter::Variant::SpreadsheetFriendly
+                                           : CsvWriter::Variant::Plain;
+    if (!options.requirements.empty()) {
+        // The requirements are measured on the games, the table on the rows: both are
+        // read from a grid holding the schedule (a league with requirements is small).
+        ScheduleGrid grid;
+        fillGrid(rows, grid);
+        if (!readWhole())
+            return false;
+        GridRows tableRows(grid);
+        const FairnessReport report(tableRows);
+        GridRows gameRows(grid);
+        const RowsSchedule schedule = RowsSchedule::read(gameRows);
+        const RequirementsReport part(
+            options.requirements, schedule,
+            RequirementsReport::teamNamesOf(grid.league().names, schedule.teams),
+            RequirementsReport::weekNamesOf(schedule));
+        return ReportCsv::write(report, &part, device, variant, error);
+    }
     // The report measures the rows as they are made: it keeps a count per team and
     // slot, never the schedule.
     const FairnessReport report(rows);
     if (!readWhole())
         return false;
-    return ReportCsv::write(report, device,
-                            options.format == ExportFormat::CsvSpreadsheet
-                                ? CsvWriter::Variant::SpreadsheetFriendly
-                                : CsvWriter::Variant::Plain,
-                            error);
+    return ReportCsv::write(report, device, variant, error);
 }
 
 // The rows are made as they are written: the schedule is never held whole.
