@@ -132,9 +132,10 @@ frmReport::frmReport(std::shared_ptr<const FairnessReport> report, QWidget *pare
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(lblSummary);
+    QSplitter *parts = nullptr;
     if (m_requirements) {
         // The requirements above the teams, each part as tall as the user drags it.
-        auto *parts = new QSplitter(Qt::Vertical);
+        parts = new QSplitter(Qt::Vertical);
         parts->setChildrenCollapsible(false);
         parts->addWidget(requirementsPart());
         parts->addWidget(splitter);
@@ -165,7 +166,19 @@ frmReport::frmReport(std::shared_ptr<const FairnessReport> report, QWidget *pare
     const QMargins margins = layout->contentsMargins();
     const int height = margins.top() + lblSummary->sizeHint().height() + tableHeight
                        + Buttons->sizeHint().height() + 2 * layout->spacing() + margins.bottom();
-    QSize size(960, std::min(height, 640));
+    // The requirements' part shows up to six of them without scrolling.
+    int partHeight = 0;
+    if (parts) {
+        partHeight = parts->widget(0)->sizeHint().height();
+        if (tblRequirements) {
+            const int rows = std::min(tblRequirements->rowCount(), 6);
+            partHeight += tblRequirements->horizontalHeader()->sizeHint().height()
+                          + rows * tblRequirements->verticalHeader()->defaultSectionSize()
+                          + 2 * tblRequirements->frameWidth() + extent
+                          - tblRequirements->sizeHint().height();
+        }
+    }
+    QSize size(960, std::min(height + partHeight, parts ? 860 : 640));
     if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
         size = size.boundedTo(screen->availableSize());
     size = size.expandedTo(minimumSize());
@@ -175,14 +188,11 @@ frmReport::frmReport(std::shared_ptr<const FairnessReport> report, QWidget *pare
                            + extent;
     const int left = std::min(tableWidth, size.width() * 3 / 5);
     splitter->setSizes({left, size.width() - left});
+    if (parts)
+        parts->setSizes({partHeight, std::max(tableHeight, size.height() - partHeight)});
 }
 
-frmReport::~frmReport()
-{
-    // The marks belong to the requirement selected here.
-    if (m_marker && tblRequirements)
-        m_marker({}, {});
-}
+frmReport::~frmReport() = default;
 
 QWidget *frmReport::requirementsPart()
 {
@@ -292,6 +302,10 @@ void frmReport::showFor(QWidget *parent, const ScheduleGrid &grid,
                 RequirementsReport::weekNamesOf(schedule));
         }
     }
+    // The marks of a requirement chosen before stay in the grid until now, so the
+    // schedule can be looked over once the report is closed.
+    if (marker)
+        marker({}, {});
     frmReport window(report, parent, part, &grid, marker);
     Dialogs::instance().execModal(&window);
 }

@@ -48,7 +48,8 @@ public:
     ~frmReport() override;
 
     // Measures `grid` and shows its report until the user closes it; with requirements
-    // (a league that has any), with their part, marking cells through `marker`.
+    // (a league that has any), with their part, marking cells through `marker`. Marks
+    // made before are cleared as it opens; the last one chosen stays after it closes.
     static void showFor(QWidget *parent, const ScheduleGrid &grid,
                         const LeagueRequirements &requirements = {},
                         const CellMarker &marker = nullptr);

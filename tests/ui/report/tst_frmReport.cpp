@@ -388,8 +388,7 @@ void tst_frmReport::sortsAndCloses()
 
 QTEST_MAIN(tst_frmReport)
 // With requirements the window lists them, met or missed, and selecting one marks its
-// cells in the grid: the games that miss it strong; closing clears the marks. Without,
-// the window is as it was.
+// cells in the grid: the games that miss it strong. Without, the window is as it was.
 void tst_frmReport::requirementsMarkTheGrid()
 {
     ScheduleGrid grid;
@@ -438,14 +437,14 @@ void tst_frmReport::requirementsMarkTheGrid()
     QVERIFY(summary.contains(QStringLiteral("<b>Rests:</b>")));
     // Lions play in weeks 1 and 3 (rows 1 and 3 under the time row): Lions - Tigers in
     // the first game column, Wolves - Lions in the second (after Tigers - Bears).
-    // The table's focus may select the first requirement before the second is chosen.
+    // Opening clears the marks of before; the table's focus may select the first
+    // requirement before the second is chosen, whose marks stay once the report closes.
     QVERIFY(marked.size() >= 2);
-    const Marks &chosen = marked[marked.size() - 2];
-    QCOMPARE(chosen.strong, (std::vector<GridCell>{{1, 1}, {3, 2}}));
-    QVERIFY(chosen.named.empty());
-    QVERIFY(marked.back().strong.empty() && marked.back().named.empty());
+    QVERIFY(marked.front().strong.empty() && marked.front().named.empty());
+    QCOMPARE(marked.back().strong, (std::vector<GridCell>{{1, 1}, {3, 2}}));
+    QVERIFY(marked.back().named.empty());
 
-    // No requirements: no part, no marks.
+    // No requirements: no part, and the marks of before cleared.
     marked.clear();
     bool checked = false;
     dialogs.onModal = [&](QDialog *dialog) {
@@ -456,7 +455,8 @@ void tst_frmReport::requirementsMarkTheGrid()
     };
     frmReport::showFor(nullptr, grid, {}, marker);
     QVERIFY(checked);
-    QVERIFY(marked.empty());
+    QCOMPARE(marked.size(), size_t(1));
+    QVERIFY(marked.front().strong.empty() && marked.front().named.empty());
 }
 
 #include "tst_frmReport.moc"
