@@ -60,7 +60,8 @@ const char kUsage[] =
     "                    [--game-length MINUTES] [--output FILE] [--locale NAME]\n"
     "                    [--report] [--quiet]\n"
     "       rotamond-cli --requirements FILE [--time-limit SECONDS] [--seed N]\n"
-    "                    [--iterations N] [--format FORMAT] [--output FILE] [--quiet]\n"
+    "                    [--iterations N] [--format FORMAT] [--output FILE]\n"
+    "                    [--report] [--quiet]\n"
     "       rotamond-cli --requirements FILE --score SOLUTION [--output FILE]\n"
     "Builds a round-robin league schedule and writes it as CSV, HTML or iCalendar, or\n"
     "each team's games as team sheets; or schedules a league's requirements, or\n"
@@ -106,7 +107,8 @@ const char kUsage[] =
     "                       (default: the system's)\n"
     "  --report             write the fairness report (games, byes, home, away,\n"
     "                       breaks and games per slot of each team) as CSV instead\n"
-    "                       of the schedule\n"
+    "                       of the schedule; with --requirements, of the schedule\n"
+    "                       found, followed by each requirement met or missed\n"
     "  --requirements FILE  a league's requirements: a RobinX instance (XML) with its\n"
     "                       teams, slots and constraints, or a league file\n"
     "                       (.rotamond) with its teams, weeks, dates and\n"
@@ -787,6 +789,9 @@ std::optional<CliError> writeLeague(const QCommandLineParser &parser, QIODevice 
     }
     if (auto error = readTeam(parser, league.names, league.teams, options))
         return error;
+    // The report of a league with requirements adds their part.
+    if (options.report)
+        options.requirements = rows->requirements();
     if (options.calendar) {
         qint64 firstDay = 0;
         qint64 lastDay = 0;
@@ -1010,9 +1015,9 @@ std::optional<CliError> scoreRequirements(const QCommandLineParser &parser, QIOD
 }
 
 // The options that shape a schedule of their own: with --requirements the file does.
-const char *const kRequirementsRefuse[] = {
-    "teams",     "weeks",         "shuffle-columns", "shuffle-rows", "shuffle-repeats",
-    "home-away", "balance-slots", "names",           "league",       "report"};
+const char *const kRequirementsRefuse[] = {"teams",         "weeks",           "shuffle-columns",
+                                           "shuffle-rows",  "shuffle-repeats", "home-away",
+                                           "balance-slots", "names",           "league"};
 
 // "constraint 3 (CA1: Lions play no home game in Week 5)", and so on.
 QString conflictText(const Requirements &requirements, const SolverResult &result)
@@ -1226,9 +1231,9 @@ std::optional<CliError> solveRequirements(const QCommandLineParser &parser, QIOD
         written = writeBytes(RobinxFile::writeSolution(requirements, result.schedule, result.score),
                              options, out, QStringLiteral("schedule"));
     } else {
-        // A league's report adds the part its requirements have.
-        if (league)
-            options.requirements = league->list;
+        // The report adds the requirements' part, in the league's words or the file's.
+        if (options.report)
+            options.requirements = league ? league->list : fromInstance(requirements);
         SolvedRows rows(*check.plan, requirements, result.schedule);
         written = writeWatched(parser, rows, options, out, progress);
     }

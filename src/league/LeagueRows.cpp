@@ -203,6 +203,11 @@ const Pairing *LeagueRows::roundGames(qint64 round)
     return slot->games.data() + at;
 }
 
+const LeagueRequirements &LeagueRows::requirements() const
+{
+    return m_reader->document().requirements;
+}
+
 bool LeagueRows::weekDays(qint64 &first, qint64 &last)
 {
     first = last = 0;
