@@ -193,7 +193,8 @@ void findOffending(const LeagueRequirement &r, const Games &games, GameList &out
                 const Game g = games.game(team, week);
                 const int other = g.home == team ? g.away : g.home;
                 const int previous = last[size_t(other)];
-                if (previous >= 0 && week - previous - 1 < r.count) {
+                // N weeks apart: weeks 3 and 8 are 5 apart.
+                if (previous >= 0 && week - previous < r.count) {
                     out.add(games.game(team, previous));
                     out.add(g);
                 }
