@@ -1,9 +1,12 @@
 #include "cli/CommandLine.h"
 
 #include "cli/TerminalProgress.h"
+#include "generator/GridFill.h"
+#include "generator/GridRows.h"
 #include "generator/OffDates.h"
 #include "generator/ProgressRows.h"
 #include "generator/ScheduleGenerator.h"
+#include "generator/ScheduleGrid.h"
 #include "generator/ScheduleStream.h"
 #include "league/LeagueFile.h"
 #include "league/LeagueReader.h"
@@ -20,6 +23,8 @@
 #include "prefs/MainWindowSettings.h"
 #include "report/FairnessReport.h"
 #include "report/ReportCsv.h"
+#include "report/RequirementsReport.h"
+#include "report/RowsSchedule.h"
 #include "requirements/LeagueRequirements.h"
 #include "requirements/RobinxFile.h"
 #include "requirements/ScheduleEvaluator.h"
@@ -55,7 +60,8 @@ const char kUsage[] =
     "                    [--game-length MINUTES] [--output FILE] [--locale NAME]\n"
     "                    [--report] [--quiet]\n"
     "       rotamond-cli --requirements FILE [--time-limit SECONDS] [--seed N]\n"
-    "                    [--iterations N] [--format FORMAT] [--output FILE] [--quiet]\n"
+    "                    [--iterations N] [--format FORMAT] [--output FILE]\n"
+    "                    [--report] [--quiet]\n"
     "       rotamond-cli --requirements FILE --score SOLUTION [--output FILE]\n"
     "Builds a round-robin league schedule and writes it as CSV, HTML or iCalendar, or\n"
     "each team's games as team sheets; or schedules a league's requirements, or\n"
@@ -101,7 +107,8 @@ const char kUsage[] =
     "                       (default: the system's)\n"
     "  --report             write the fairness report (games, byes, home, away,\n"
     "                       breaks and games per slot of each team) as CSV instead\n"
-    "                       of the schedule\n"
+    "                       of the schedule; with --requirements, of the schedule\n"
+    "                       found, followed by each requirement met or missed\n"
     "  --requirements FILE  a league's requirements: a RobinX instance (XML) with its\n"
     "                       teams, slots and constraints, or a league file\n"
     "                       (.rotamond) with its teams, weeks, dates and\n"
@@ -244,6 +251,9 @@ struct Options
     bool robinx = false;     // --format robinx (a schedule of requirements)
     qint64 team = 0;         // --team: one team's games; 0 = every team's
     qint64 gameMinutes = 0;  // --game-length; 0 = the default
+    // The league's requirements, whose part --report adds after the table; none for a
+    // league without them.
+    LeagueRequirements requirements;
 };
 
 // The options that make the schedule, which a league file replaces.
@@ -608,16 +618,32 @@ bool writeResult(ScheduleRows &rows, const Options &options, QIODevice &device, 
     }
     if (!options.report)
         return writeSchedule(rows, device, options.format, error);
+    const CsvWriter::Variant variant = options.format == ExportFormat::CsvSpreadsheet
+                                           ? CsvWriter::Variant::SpreadsheetFriendly
+                                           : CsvWriter::Variant::Plain;
+    if (!options.requirements.empty()) {
+        // The requirements are measured on the games, the table on the rows: both are
+        // read from a grid holding the schedule (a league with requirements is small).
+        ScheduleGrid grid;
+        fillGrid(rows, grid);
+        if (!readWhole())
+            return false;
+        GridRows tableRows(grid);
+        const FairnessReport report(tableRows);
+        GridRows gameRows(grid);
+        const RowsSchedule schedule = RowsSchedule::read(gameRows);
+        const RequirementsReport part(
+            options.requirements, schedule,
+            RequirementsReport::teamNamesOf(grid.league().names, schedule.teams),
+            RequirementsReport::weekNamesOf(schedule));
+        return ReportCsv::write(report, &part, device, variant, error);
+    }
     // The report measures the rows as they are made: it keeps a count per team and
     // slot, never the schedule.
     const FairnessReport report(rows);
     if (!readWhole())
         return false;
-    return ReportCsv::write(report, device,
-                            options.format == ExportFormat::CsvSpreadsheet
-                                ? CsvWriter::Variant::SpreadsheetFriendly
-                                : CsvWriter::Variant::Plain,
-                            error);
+    return ReportCsv::write(report, device, variant, error);
 }
 
 // The rows are made as they are written: the schedule is never held whole.
@@ -763,6 +789,9 @@ std::optional<CliError> writeLeague(const QCommandLineParser &parser, QIODevice 
     }
     if (auto error = readTeam(parser, league.names, league.teams, options))
         return error;
+    // The report of a league with requirements adds their part.
+    if (options.report)
+        options.requirements = rows->requirements();
     if (options.calendar) {
         qint64 firstDay = 0;
         qint64 lastDay = 0;
@@ -986,9 +1015,9 @@ std::optional<CliError> scoreRequirements(const QCommandLineParser &parser, QIOD
 }
 
 // The options that shape a schedule of their own: with --requirements the file does.
-const char *const kRequirementsRefuse[] = {
-    "teams",     "weeks",         "shuffle-columns", "shuffle-rows", "shuffle-repeats",
-    "home-away", "balance-slots", "names",           "league",       "report"};
+const char *const kRequirementsRefuse[] = {"teams",         "weeks",           "shuffle-columns",
+                                           "shuffle-rows",  "shuffle-repeats", "home-away",
+                                           "balance-slots", "names",           "league"};
 
 // "constraint 3 (CA1: Lions play no home game in Week 5)", and so on.
 QString conflictText(const Requirements &requirements, const SolverResult &result)
@@ -1202,6 +1231,9 @@ std::optional<CliError> solveRequirements(const QCommandLineParser &parser, QIOD
         written = writeBytes(RobinxFile::writeSolution(requirements, result.schedule, result.score),
                              options, out, QStringLiteral("schedule"));
     } else {
+        // The report adds the requirements' part, in the league's words or the file's.
+        if (options.report)
+            options.requirements = league ? league->list : fromInstance(requirements);
         SolvedRows rows(*check.plan, requirements, result.schedule);
         written = writeWatched(parser, rows, options, out, progress);
     }

@@ -154,8 +154,11 @@ QString ScheduleGrid::Cell(qint64 row, int column) const
     const Row &r = m_rows[size_t(row)];
     if (r.ref & kTextRow)
         return m_textRows[r.ref & kIndexMask].value(column);
-    if (const Pairing *game = gameAt(r, column); game && !m_league.names.isEmpty())
+    if (const Pairing *game = gameAt(r, column); game && !m_league.names.isEmpty()) {
+        if (game->a == 0 && game->b == 0)
+            return {};
         return m_league.names.pairingText(*game);
+    }
     QByteArray utf8;
     appendCellUtf8(row, column, utf8);
     return QString::fromUtf8(utf8);
@@ -182,6 +185,8 @@ void ScheduleGrid::appendCellUtf8(qint64 row, int column, QByteArray &out) const
     const Pairing *game = gameAt(r, column);
     if (!game)
         m_dates->appendUtf8(r.day, out);
+    else if (game->a == 0 && game->b == 0)
+        return; // an empty cell of a week that holds fewer games
     else if (m_league.names.isEmpty())
         appendPairing(out, *game);
     else
@@ -207,6 +212,8 @@ bool ScheduleGrid::readRow(qint64 row, ScheduleRow &out) const
         return true;
     }
     out.games = pairingsAt(r.ref & kIndexMask);
+    // A schedule made from requirements may leave cells of any week empty.
+    out.gaps = m_league.relaxed();
     out.dated = r.ref & kDated;
     if (out.dated) {
         out.day = r.day;

@@ -25,6 +25,15 @@ struct ScheduleLeague
     // firstMinute (a minute of the day); none without a time row or a first start time.
     std::optional<qint64> firstMinute;
     qint64 interval = 0;
+    // A schedule made from requirements, whose weeks may hold fewer games than a round
+    // (a team may rest): each week row holds `relaxedCells` cells, its games, then a bye
+    // {team, 0} for each team that rests, then empty cells {0, 0}. 0 for the rows of a
+    // generation, whose week rows are rounds of N / 2 games.
+    qint64 relaxedCells = 0;
+
+    bool relaxed() const { return relaxedCells > 0; }
+    // The game cells of a week row.
+    qint64 weekCells() const { return relaxed() ? relaxedCells : N / 2; }
 };
 
 } // namespace rotamond

@@ -31,7 +31,7 @@ void LeagueBlockCodec::encodeRounds(const Pairing *games, qint64 count,
                                     const ScheduleLeague &league, std::vector<quint16> &before,
                                     QByteArray &raw)
 {
-    const qint64 P = league.N / 2;
+    const qint64 P = league.weekCells();
     const qint64 values = roundValues(league);
     before.resize(size_t(values), 0);
     std::vector<quint16> now(size_t(values), 0);
@@ -40,10 +40,17 @@ void LeagueBlockCodec::encodeRounds(const Pairing *games, qint64 count,
     uchar *out = reinterpret_cast<uchar *>(raw.data()) + start;
     for (qint64 r = 0; r < count; ++r, games += P) {
         quint16 *partner = now.data() + P;
-        for (qint64 g = 0; g < P; ++g) {
-            now[size_t(g)] = games[g].a;
-            partner[games[g].a] = games[g].b;
-            partner[games[g].b] = games[g].a;
+        if (league.relaxed()) {
+            for (qint64 g = 0; g < P; ++g) {
+                now[size_t(g)] = games[g].a;
+                partner[g] = games[g].b;
+            }
+        } else {
+            for (qint64 g = 0; g < P; ++g) {
+                now[size_t(g)] = games[g].a;
+                partner[games[g].a] = games[g].b;
+                partner[games[g].b] = games[g].a;
+            }
         }
         for (qint64 i = 0; i < values; ++i, out += 2)
             qToLittleEndian<quint16>(quint16(now[size_t(i)] - before[size_t(i)]), out);
@@ -62,9 +69,58 @@ void LeagueBlockCodec::RoundDecoder::restart()
     std::fill(m_now.begin(), m_now.end(), quint16(0));
 }
 
+void LeagueBlockCodec::RoundDecoder::nextStamp()
+{
+    if (++m_stamp == 0) {
+        std::fill(m_seen.begin(), m_seen.end(), 0u);
+        m_stamp = 1;
+    }
+}
+
+bool LeagueBlockCodec::RoundDecoder::decodeRelaxed(const uchar *raw, qint64 count, Pairing *out,
+                                                   qint64 &bad)
+{
+    const qint64 teams = m_league.teams;
+    const qint64 P = m_league.relaxedCells;
+    quint16 *now = m_now.data();
+    quint32 *seen = m_seen.data();
+    const auto see = [&](quint16 team) {
+        if (team < 1 || team > teams || seen[team] == m_stamp)
+            return false;
+        seen[team] = m_stamp;
+        return true;
+    };
+    for (qint64 r = 0; r < count; ++r, out += P) {
+        for (qint64 i = 0; i < 2 * P; ++i, raw += 2)
+            now[i] = quint16(qFromLittleEndian<quint16>(raw) + now[i]);
+        nextStamp();
+        qint64 held = 0;
+        bool emptied = false;
+        bool ok = true;
+        for (qint64 g = 0; g < P && ok; ++g) {
+            Pairing &cell = out[g];
+            cell = {now[g], now[P + g]};
+            if (cell.a == 0 && cell.b == 0) {
+                emptied = true;
+                continue;
+            }
+            // Games and byes come before the empty cells; a bye is {team, 0}.
+            ok = !emptied && see(cell.a) && (cell.b == 0 || see(cell.b));
+            held += cell.b == 0 ? 1 : 2;
+        }
+        if (!ok || held != teams) {
+            bad = r;
+            return false;
+        }
+    }
+    return true;
+}
+
 bool LeagueBlockCodec::RoundDecoder::decode(const uchar *raw, qint64 count, Pairing *out,
                                             qint64 &bad)
 {
+    if (m_league.relaxed())
+        return decodeRelaxed(raw, count, out, bad);
     const qint64 N = m_league.N;
     const qint64 P = N / 2;
     const qint64 values = qint64(m_now.size());
@@ -75,10 +131,7 @@ bool LeagueBlockCodec::RoundDecoder::decode(const uchar *raw, qint64 count, Pair
     for (qint64 r = 0; r < count; ++r, out += P) {
         for (qint64 i = 0; i < values; ++i, raw += 2)
             now[i] = quint16(qFromLittleEndian<quint16>(raw) + now[i]);
-        if (++m_stamp == 0) {
-            std::fill(m_seen.begin(), m_seen.end(), 0u);
-            m_stamp = 1;
-        }
+        nextStamp();
         for (qint64 g = 0; g < P; ++g) {
             Pairing &game = out[g];
             game.a = now[g];

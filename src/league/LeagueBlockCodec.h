@@ -23,6 +23,9 @@ namespace rotamond {
 // the first teams to store. Version 1 takes the difference across blocks; version 2
 // starts every block from zero, so a block can be unpacked alone.
 //
+// A relaxed schedule's week (ScheduleLeague::relaxedCells) is no round: its cells are
+// kept as they are, the first team of each and then the second, as differences too.
+//
 // A row is its round (or kTextRowRef for a row of texts) and its date as days after the
 // last dated row's, which is 7 for most weeks.
 class LeagueBlockCodec
@@ -34,7 +37,10 @@ public:
     static constexpr qint64 kRowBytes = 8;
     static constexpr quint32 kTextRowRef = 0xffffffffu;
 
-    static qint64 roundValues(const ScheduleLeague &league) { return league.N / 2 + league.N + 1; }
+    static qint64 roundValues(const ScheduleLeague &league)
+    {
+        return league.relaxed() ? 2 * league.relaxedCells : league.N / 2 + league.N + 1;
+    }
     static qint64 roundBytes(const ScheduleLeague &league) { return roundValues(league) * 2; }
     static qint64 roundsPerBlock(const ScheduleLeague &league);
     static qint64 rowsPerBlock() { return kBlockBytes / kRowBytes; }
@@ -48,7 +54,8 @@ public:
                              std::vector<quint16> &before, QByteArray &raw);
 
     // Turns raw rounds back into games and checks that each is a round: every team of
-    // the league once (the added team of an odd count as 0).
+    // the league once (the added team of an odd count as 0). A relaxed schedule's week
+    // holds every team once too, in its games and byes, with its empty cells last.
     class RoundDecoder
     {
     public:
@@ -60,6 +67,10 @@ public:
         bool decode(const uchar *raw, qint64 count, Pairing *out, qint64 &bad);
 
     private:
+        bool decodeRelaxed(const uchar *raw, qint64 count, Pairing *out, qint64 &bad);
+        // A new stamp for the teams seen in a round.
+        void nextStamp();
+
         ScheduleLeague m_league;
         std::vector<quint16> m_now;
         std::vector<quint32> m_seen;

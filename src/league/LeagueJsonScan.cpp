@@ -104,8 +104,8 @@ LeagueJsonScan::Member LeagueJsonScan::memberOf(Place place, const QString &key,
         // The time row is a schedule's only row of texts.
         if (is(u"textRows"))
             return {Kind::ListOfLists, Place::None, 1};
-        for (const char16_t *name :
-             {u"teams", u"columns", u"hasHeading", u"dated", u"firstMinute", u"interval"}) {
+        for (const char16_t *name : {u"teams", u"columns", u"hasHeading", u"dated", u"firstMinute",
+                                     u"interval", u"relaxed"}) {
             if (is(name))
                 return {Kind::Scalar, Place::None, 0};
         }

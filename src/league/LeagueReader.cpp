@@ -482,10 +482,20 @@ void LeagueReader::readScheduleHead(const QJsonObject &root)
     league.added = league.teams % 2 != 0;
     league.N = league.teams + (league.added ? 1 : 0);
     readLeague(schedule, where, league.options, league.names);
-    const qint64 P = league.N / 2;
-
     head.dated = flag(schedule, u"dated"_s, where);
     league.dated = head.dated;
+    // A schedule made from requirements: a week row holds its games and byes, as many
+    // cells as the widest week needs (at least a round's, at most one per team).
+    const bool relaxed = schedule.contains(u"relaxed"_s) && flag(schedule, u"relaxed"_s, where);
+    if (relaxed) {
+        const qint64 cells = number(schedule, u"columns"_s, 1, league.teams + 1, where)
+                             - (head.dated ? 1 : 0);
+        if (cells < league.N / 2)
+            damaged(u"the schedule's columns do not match its teams"_s);
+        league.relaxedCells = cells;
+    }
+    const qint64 P = league.weekCells();
+
     if (schedule.contains(u"firstMinute"_s)) {
         league.firstMinute = number(schedule, u"firstMinute"_s, 0, 24 * 60 - 1, where);
         league.interval = number(schedule, u"interval"_s, -ScheduleGenerator::kMaxIntervalMinutes,
@@ -617,7 +627,7 @@ void LeagueReader::nextFrame(bool orders, qint64 expected, QByteArray &raw)
 void LeagueReader::readOrdersInto(ScheduleGrid &grid)
 {
     const ScheduleLeague &league = m_head.league;
-    const qint64 P = league.N / 2;
+    const qint64 P = league.weekCells();
     const qint64 perBlock = Codec::roundsPerBlock(league);
     grid.reserve(m_head.rounds * P, 0);
     Codec::RoundDecoder decoder(league);
@@ -642,7 +652,7 @@ void LeagueReader::readOrdersInto(ScheduleGrid &grid)
 
 void LeagueReader::readRowsInto(ScheduleGrid &grid)
 {
-    const qint64 P = m_head.league.N / 2;
+    const qint64 P = m_head.league.weekCells();
     const qint64 perBlock = Codec::rowsPerBlock();
     grid.reserve(0, m_head.rows);
     RowCursor cursor(m_head);
@@ -728,7 +738,7 @@ void LeagueReader::frameAt(const FramePlace &place, qint64 expected, const QStri
 void LeagueReader::orderBlock(qint64 index, std::vector<Pairing> &games)
 {
     const ScheduleLeague &league = m_head.league;
-    const qint64 P = league.N / 2;
+    const qint64 P = league.weekCells();
     const qint64 perBlock = Codec::roundsPerBlock(league);
     const qint64 count = std::min(perBlock, m_head.rounds - index * perBlock);
     frameAt(m_orderFrames[size_t(index)], count * Codec::roundBytes(league), kOrdersWhat, m_raw);

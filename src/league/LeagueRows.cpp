@@ -162,6 +162,7 @@ bool LeagueRows::nextStreamed(ScheduleRow &row)
         row.texts = &head.textRows.at(m_cursor->rows.textRow());
     } else {
         row.games = roundGames(round);
+        row.gaps = head.league.relaxed();
         if (head.dated) {
             row.dated = true;
             row.day = day;
@@ -177,7 +178,7 @@ const Pairing *LeagueRows::roundGames(qint64 round)
     const ScheduleLeague &league = m_reader->head().league;
     const qint64 perBlock = Codec::roundsPerBlock(league);
     const qint64 block = round / perBlock;
-    const qint64 at = (round % perBlock) * (league.N / 2);
+    const qint64 at = (round % perBlock) * league.weekCells();
     ++m_uses;
     for (CachedBlock &kept : m_cache) {
         if (kept.index == block) {
@@ -200,6 +201,11 @@ const Pairing *LeagueRows::roundGames(qint64 round)
     slot->index = block;
     slot->lastUse = m_uses;
     return slot->games.data() + at;
+}
+
+const LeagueRequirements &LeagueRows::requirements() const
+{
+    return m_reader->document().requirements;
 }
 
 bool LeagueRows::weekDays(qint64 &first, qint64 &last)

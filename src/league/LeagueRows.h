@@ -55,6 +55,8 @@ public:
     bool weekDays(qint64 &first, qint64 &last);
     // How many blocks were unpacked so far (version 2).
     qint64 blocksUnpacked() const;
+    // The league's requirements (none for a league without them).
+    const LeagueRequirements &requirements() const;
 
 private:
     struct CachedBlock

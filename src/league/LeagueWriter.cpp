@@ -131,7 +131,7 @@ LeagueWriter::LeagueWriter(QIODevice &device, const LeagueDocument &document,
         root[u"requirements"_s] = requirementsToJson(document.requirements);
     if (m_schedule) {
         const ScheduleLeague &league = m_schedule->league();
-        m_rounds = qint64(m_schedule->pairingPool()->size()) / (league.N / 2);
+        m_rounds = qint64(m_schedule->pairingPool()->size()) / league.weekCells();
         m_orderBlocks = Codec::blockCount(m_rounds, Codec::roundsPerBlock(league));
         m_rowBlocks = Codec::blockCount(m_schedule->RowCount(), Codec::rowsPerBlock());
         root[u"schedule"_s] = scheduleObject();
@@ -184,6 +184,9 @@ QJsonObject LeagueWriter::scheduleObject() const
         schedule[u"interval"_s] = league.interval;
     }
     schedule[u"textRows"_s] = textRows;
+    // Only when set, so a generation's league file keeps every byte.
+    if (league.relaxed())
+        schedule[u"relaxed"_s] = true;
     if (m_version == 1) {
         schedule[u"rows"_s] = QJsonObject{{u"count"_s, grid.RowCount()},
                                           {u"blocks"_s, u"@rows@"_s}};
@@ -272,7 +275,7 @@ bool LeagueWriter::writeOrders()
     if (!m_schedule)
         return true;
     const ScheduleLeague &league = m_schedule->league();
-    const qint64 P = league.N / 2;
+    const qint64 P = league.weekCells();
     const Pairing *pool = m_schedule->pairingPool()->data();
     const qint64 perBlock = Codec::roundsPerBlock(league);
     std::vector<quint16> before;
@@ -303,7 +306,7 @@ bool LeagueWriter::writeRows()
             return false;
     }
     const ScheduleGrid &grid = *m_schedule;
-    const qint64 P = grid.league().N / 2;
+    const qint64 P = grid.league().weekCells();
     const Pairing *pool = grid.pairingPool()->data();
     QByteArray raw;
     raw.reserve(Codec::kBlockBytes);

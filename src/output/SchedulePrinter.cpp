@@ -272,7 +272,9 @@ void drawRow(const ScheduleGrid &grid, PrintSurface &surface, const PageLayout &
             if (twoLines && placed.column >= firstGame) {
                 const Pairing &game = row.games[placed.column - firstGame];
                 const TeamNames &names = grid.league().names;
-                lines = fitter.game(names.label(game.a), names.label(game.b), box);
+                // An empty cell of a week that holds fewer games prints empty.
+                if (game.a != 0 || game.b != 0)
+                    lines = fitter.game(names.label(game.a), names.label(game.b), box);
             } else {
                 lines = fitter.lines(QStringList{grid.Cell(r, placed.column)}, box);
             }

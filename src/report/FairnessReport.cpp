@@ -24,7 +24,7 @@ QString spreadText(qint64 spread)
 
 FairnessReport::FairnessReport(ScheduleRows &rows)
     : m_league(rows.league())
-    , m_tally(m_league.teams, m_league.N / 2)
+    , m_tally(m_league.teams, m_league.weekCells())
     , m_cycleLength(std::max<qint64>(m_league.N - 1, 1))
 {
     // The figures of the whole cycles are kept at the end of each cycle: whether weeks
@@ -100,6 +100,9 @@ void FairnessReport::keepSlotTimes(const QStringList &texts, int columns)
 
 qint64 FairnessReport::bestGamesSpread() const
 {
+    // A schedule made from requirements holds whole round robins, rests or not.
+    if (m_league.relaxed())
+        return 0;
     // One team of an odd count rests each week: the byes spread evenly only when the
     // teams divide the weeks.
     return m_league.added && m_league.teams > 0 && weekCount() % m_league.teams != 0 ? 1 : 0;
@@ -132,7 +135,7 @@ qint64 FairnessReport::slotSpreadFloor() const
     // With an even count every team plays every week and every slot holds a game each
     // week, so W games over N/2 slots cannot be shared out evenly unless N/2 divides W.
     // An odd count's byes leave the games and the slots that hold them to the schedule.
-    if (m_league.added || slotCount() == 0)
+    if (m_league.added || m_league.relaxed() || slotCount() == 0)
         return 0;
     return weekCount() % slotCount() == 0 ? 0 : 1;
 }
@@ -164,7 +167,8 @@ FairnessMeasure FairnessReport::breaksMeasure() const
     // none.
     const QString partBest = totalBreaks() == 0 ? QStringLiteral("fewest possible: 0")
                                                 : notKnownText(QStringLiteral("fewest possible"));
-    if (fullCycles() == 0)
+    // Rests leave a schedule made from requirements without the cycles of a generation.
+    if (fullCycles() == 0 || m_league.relaxed())
         return {label, QStringLiteral("%1 (%2)").arg(all, partBest)};
 
     const qint64 cycles = fullCycles();
@@ -212,7 +216,7 @@ FairnessMeasure FairnessReport::slotsMeasure() const
     const QString partBest = slotSpread() == slotSpreadFloor()
                                  ? QStringLiteral("best possible: %1").arg(spreadText(slotSpread()))
                                  : notKnownText(QStringLiteral("best possible"));
-    if (fullCycles() == 0)
+    if (fullCycles() == 0 || m_league.relaxed())
         return {label, QStringLiteral("%1 (%2)").arg(all, partBest)};
 
     const qint64 count = m_league.teams;
@@ -224,10 +228,30 @@ FairnessMeasure FairnessReport::slotsMeasure() const
                        .arg(all, partBest, gamesText(m_cycleSlotSpread), cycleText(), best)};
 }
 
+FairnessMeasure FairnessReport::restsMeasure() const
+{
+    qint64 fewest = 0;
+    qint64 most = 0;
+    for (qint64 team = 1; team <= teamCount(); ++team) {
+        fewest = team == 1 ? byes(team) : std::min(fewest, byes(team));
+        most = std::max(most, byes(team));
+    }
+    const auto weeks = [](qint64 count) {
+        return count == 1 ? QStringLiteral("1 week") : QStringLiteral("%1 weeks").arg(count);
+    };
+    return {QStringLiteral("Rests"),
+            fewest == most ? QStringLiteral("every team rests %1").arg(weeks(most))
+                           : QStringLiteral("teams rest %1 to %2").arg(fewest).arg(weeks(most))};
+}
+
 QList<FairnessMeasure> FairnessReport::summary() const
 {
     if (teamCount() == 0)
         return {{QStringLiteral("Schedule"), QStringLiteral("none to measure")}};
+    // A schedule made from requirements says how many weeks each team rests; the table's
+    // byes column gives them team by team.
+    if (m_league.relaxed())
+        return {gamesMeasure(), restsMeasure(), homeAwayMeasure(), breaksMeasure(), slotsMeasure()};
     return {gamesMeasure(), homeAwayMeasure(), breaksMeasure(), slotsMeasure()};
 }
 

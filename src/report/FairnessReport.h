@@ -89,7 +89,9 @@ public:
     qint64 cycleSlotSpread() const { return m_cycleSlotSpread; }
 
     // The summary: Games, Home and away, Breaks, Time slots (one line saying there is
-    // nothing to measure for rows no generation made).
+    // nothing to measure for rows no generation made); a schedule made from
+    // requirements adds Rests after Games, and its breaks and slots are given for all
+    // its weeks alone (its rests leave it without a generation's cycles).
     QList<FairnessMeasure> summary() const;
     QStringList summaryLines() const;
 
@@ -102,6 +104,7 @@ public:
 private:
     void keepSlotTimes(const QStringList &texts, int columns);
     FairnessMeasure gamesMeasure() const;
+    FairnessMeasure restsMeasure() const;
     FairnessMeasure homeAwayMeasure() const;
     FairnessMeasure breaksMeasure() const;
     FairnessMeasure slotsMeasure() const;

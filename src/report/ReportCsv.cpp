@@ -3,6 +3,7 @@
 #include "output/writers/ChunkedOutput.h"
 #include "output/writers/TeamLabels.h"
 #include "report/FairnessReport.h"
+#include "report/RequirementsReport.h"
 
 #include <charconv>
 
@@ -39,6 +40,12 @@ QByteArray ReportCsv::field(const QString &text, CsvWriter::Variant variant)
 bool ReportCsv::write(const FairnessReport &report, QIODevice &device, CsvWriter::Variant variant,
                       QString *error)
 {
+    return write(report, nullptr, device, variant, error);
+}
+
+bool ReportCsv::write(const FairnessReport &report, const RequirementsReport *requirements,
+                      QIODevice &device, CsvWriter::Variant variant, QString *error)
+{
     ChunkedOutput output(device);
     QByteArray &buffer = output.buffer();
     const bool apostrophe = variant == CsvWriter::Variant::SpreadsheetFriendly;
@@ -71,6 +78,31 @@ bool ReportCsv::write(const FairnessReport &report, QIODevice &device, CsvWriter
         *out++ = '\n';
         buffer.resize(out - buffer.constData());
         output.flushIfFull();
+    }
+    if (requirements) {
+        const auto line = [&](std::initializer_list<QString> texts) {
+            bool first = true;
+            for (const QString &text : texts) {
+                if (!first)
+                    buffer.append(',');
+                first = false;
+                buffer.append(field(text, variant));
+            }
+            buffer.append('\n');
+        };
+        buffer.append('\n');
+        line({QStringLiteral("requirement"), QStringLiteral("must or prefer"),
+              QStringLiteral("result"), QStringLiteral("missed by")});
+        for (const RequirementOutcome &outcome : requirements->outcomes()) {
+            line({outcome.text, outcome.strength(),
+                  outcome.met ? QStringLiteral("met") : QStringLiteral("missed"),
+                  QString::number(outcome.missedBy)});
+            output.flushIfFull();
+        }
+        buffer.append('\n');
+        line({QStringLiteral("measure"), QStringLiteral("figure")});
+        for (const FairnessMeasure &measure : requirements->measures())
+            line({measure.label, measure.text});
     }
     return finishWriting(output, error);
 }

@@ -10,6 +10,7 @@ class QIODevice;
 namespace rotamond {
 
 class FairnessReport;
+class RequirementsReport;
 
 // Writes the table of a fairness report as comma-separated values in UTF-8: the
 // heading line "team,name,games,byes,home,away,breaks,slot 1,...,slot K", then one line
@@ -23,6 +24,12 @@ class ReportCsv
 public:
     static bool write(const FairnessReport &report, QIODevice &device, CsvWriter::Variant variant,
                       QString *error = nullptr);
+    // The same, and after it the Requirements part: an empty line, the table
+    // "requirement,must or prefer,result,missed by" with a line per requirement, an
+    // empty line and the table "measure,figure" (Requirements, Carry-over effect,
+    // Home-game difference). Null `requirements` writes the table alone.
+    static bool write(const FairnessReport &report, const RequirementsReport *requirements,
+                      QIODevice &device, CsvWriter::Variant variant, QString *error = nullptr);
 
     // One field as it is written.
     static QByteArray field(const QString &text, CsvWriter::Variant variant);

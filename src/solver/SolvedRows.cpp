@@ -41,6 +41,9 @@ SolvedRows::SolvedRows(const SchedulePlan &plan, const Requirements &requirement
 {
     const qint64 P = m_plan.P;
     const int teams = requirements.teamCount();
+    // Readers tell these rows from a generation's rounds by it: the grid shows a rest
+    // in no cell, the league file keeps the rows cell by cell.
+    m_league.relaxedCells = P;
     m_games.assign(size_t(P * m_plan.W), Pairing{});
     m_gaps.assign(size_t(m_plan.W), 0);
     std::vector<Game> sorted = schedule;

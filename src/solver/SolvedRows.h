@@ -14,7 +14,8 @@ namespace rotamond {
 // a slot is a week, its games in the order of their home teams, then a bye for each
 // resting team of a relaxed schedule. `plan` gives the dates, times and team names as
 // for any schedule; its week and column counts are replaced by the schedule's own (the
-// most games and byes of any week). A week with fewer leaves its last cells empty.
+// most games and byes of any week). A week with fewer leaves its last cells empty. The
+// rows' league is relaxed (ScheduleLeague::relaxedCells), whatever the requirements.
 class SolvedRows : public ScheduleRows
 {
 public:

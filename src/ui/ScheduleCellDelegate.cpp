@@ -2,6 +2,7 @@
 
 #include "generator/ScheduleGrid.h"
 #include "ui/ScheduleModel.h"
+#include "ui/ScheduleView.h"
 
 #include <QPainter>
 
@@ -28,6 +29,16 @@ QColor gradientLineColour(const CellScheme &scheme, int n, double H)
     return QColor(mix(scheme.bottom.red(), scheme.top.red()),
                   mix(scheme.bottom.green(), scheme.top.green()),
                   mix(scheme.bottom.blue(), scheme.top.blue()));
+}
+
+QColor markTint(ScheduleView::Mark mark)
+{
+    switch (mark) {
+    case ScheduleView::Mark::Strong: return QColor(230, 80, 40, 120);
+    case ScheduleView::Mark::Named: return QColor(60, 130, 230, 70);
+    case ScheduleView::Mark::None: break;
+    }
+    return {};
 }
 
 bool ScheduleCellDelegate::SSDBGrid1_CellBackgroundPaint(QPainter &g, double W, double H,
@@ -72,6 +83,10 @@ void ScheduleCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     SSDBGrid1_CellBackgroundPaint(*painter, option.rect.width(), option.rect.height(), index.row(),
                                   index.column(), index.model()->rowCount());
     painter->restore();
+    if (const auto *view = qobject_cast<const ScheduleView *>(option.widget)) {
+        if (const QColor tint = markTint(view->markAt(index.row(), index.column())); tint.isValid())
+            painter->fillRect(option.rect, tint);
+    }
     // The background is light whatever the desktop's colours, so its text is dark; the
     // highlight of a selected row keeps its own text colour.
     QStyleOptionViewItem onLight(option);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/ScheduleView.h"
+
 #include <QColor>
 #include <QStyledItemDelegate>
 
@@ -21,6 +23,10 @@ const CellScheme &cellScheme(qint64 row);
 
 // The colour of gradient line n in a cell H pixels high.
 QColor gradientLineColour(const CellScheme &scheme, int n, double H);
+
+// The tint over a marked cell's background: strong for the games that miss a
+// requirement, light for the rest of what it names; none for a cell not marked.
+QColor markTint(ScheduleView::Mark mark);
 
 // Paints the schedule cells' own background, a gradient framed by a bevel, and then
 // lets the style draw the text and the selection highlight over it as usual.

@@ -44,21 +44,32 @@ int ScheduleModel::columnCount(const QModelIndex &parent) const
     return m_grid->ColumnCount();
 }
 
+const Pairing *ScheduleModel::gameAt(const QModelIndex &index) const
+{
+    ScheduleRow row;
+    if (!m_grid || !checkIndex(index, CheckIndexOption::IndexIsValid)
+        || !m_grid->readRow(index.row(), row) || !row.games || (row.dated && index.column() == 0))
+        return nullptr;
+    return &row.games[index.column() - (row.dated ? 1 : 0)];
+}
+
 QVariant ScheduleModel::data(const QModelIndex &index, int role) const
 {
+    if (role != TeamsRole && role != Qt::DisplayRole && role != Qt::ToolTipRole)
+        return {};
+    const Pairing *game = gameAt(index);
+    // A schedule made from requirements shows a resting team in no cell: its byes are
+    // for the exports, which list every team's week.
+    if (game && m_grid->league().relaxed() && game->b == 0)
+        return {};
     if (role == TeamsRole) {
-        ScheduleRow row;
-        if (!m_grid || !checkIndex(index, CheckIndexOption::IndexIsValid)
-            || !m_grid->readRow(index.row(), row) || !row.games
-            || (row.dated && index.column() == 0))
+        if (!game)
             return {};
-        const Pairing &game = row.games[index.column() - (row.dated ? 1 : 0)];
         const TeamNames &names = m_grid->league().names;
-        return QStringList{names.label(game.a), names.label(game.b)};
+        return QStringList{names.label(game->a), names.label(game->b)};
     }
     // The tooltip shows the whole text, should a column ever be too narrow for it.
-    if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || !m_grid
-        || !checkIndex(index, CheckIndexOption::IndexIsValid))
+    if (!m_grid || !checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
     return m_grid->Cell(index.row(), index.column());
 }

@@ -11,6 +11,7 @@
 namespace rotamond {
 
 class ScheduleGrid;
+struct Pairing;
 
 // Shows a ScheduleGrid to a view. Cell texts are made only when the view asks for
 // them, that is for the cells it paints, so a grid of millions of cells costs the view
@@ -59,6 +60,9 @@ public:
     bool hasDateColumn() const;
 
 private:
+    // The game a cell holds; null for a cell that holds none (a date, a text row).
+    const Pairing *gameAt(const QModelIndex &index) const;
+
     struct TextBounds
     {
         // At least as wide as any pairing of a week row.

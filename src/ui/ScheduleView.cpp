@@ -204,6 +204,46 @@ void ScheduleView::paintEvent(QPaintEvent *event)
     }
 }
 
+void ScheduleView::markCells(const std::vector<GridCell> &strong,
+                             const std::vector<GridCell> &named)
+{
+    m_marks.clear();
+    for (const GridCell &cell : named)
+        m_marks[markKey(cell.row, cell.column)] = Mark::Named;
+    for (const GridCell &cell : strong)
+        m_marks[markKey(cell.row, cell.column)] = Mark::Strong;
+    viewport()->update();
+    const std::vector<GridCell> &first = strong.empty() ? named : strong;
+    if (!first.empty() && model()) {
+        const QModelIndex index = model()->index(int(first.front().row), first.front().column);
+        if (index.isValid())
+            scrollTo(index);
+    }
+}
+
+void ScheduleView::clearMarks()
+{
+    if (m_marks.empty())
+        return;
+    m_marks.clear();
+    viewport()->update();
+}
+
+ScheduleView::Mark ScheduleView::markAt(qint64 row, int column) const
+{
+    if (m_marks.empty())
+        return Mark::None;
+    const auto it = m_marks.find(markKey(row, column));
+    return it == m_marks.end() ? Mark::None : it->second;
+}
+
+void ScheduleView::reset()
+{
+    // Marks name cells of the schedule that was shown.
+    m_marks.clear();
+    QTableView::reset();
+}
+
 void ScheduleView::scrollContentsBy(int dx, int dy)
 {
     QTableView::scrollContentsBy(dx, dy);

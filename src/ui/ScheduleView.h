@@ -1,6 +1,11 @@
 #pragma once
 
+#include "generator/GridCell.h"
+
 #include <QTableView>
+
+#include <unordered_map>
+#include <vector>
 
 namespace rotamond {
 
@@ -33,7 +38,18 @@ public:
     QRect frozenRowRect() const;
     QRect frozenColumnRect() const;
 
+    // Marks on cells, painted over their background: the games that miss a requirement
+    // (strong) and the other cells of the weeks and teams it names. Marking shows the
+    // first strong cell, else the first cell; marks go when cleared or when the grid
+    // changes.
+    enum class Mark { None, Named, Strong };
+    void markCells(const std::vector<GridCell> &strong, const std::vector<GridCell> &named);
+    void clearMarks();
+    Mark markAt(qint64 row, int column) const;
+    bool hasMarks() const { return !m_marks.empty(); }
+
     QModelIndex indexAt(const QPoint &point) const override;
+    void reset() override;
     QRect visualRect(const QModelIndex &index) const override;
     // Scrolls as a table does, then on until the cell is clear of the frozen panes.
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
@@ -53,7 +69,10 @@ private:
                    const QRect &rect) const;
     void updateFrozen();
 
+    static quint64 markKey(qint64 row, int column) { return quint64(row) << 20 | quint64(column); }
+
     ScheduleHeader *m_header = nullptr;
+    std::unordered_map<quint64, Mark> m_marks;
     bool m_frozenRow = false;
     bool m_frozenColumn = false;
 };

@@ -1156,6 +1156,7 @@ private slots:
         QTest::newRow("grid") << QStringLiteral("--format csv") << int(kExitOk) << QString();
         QTest::newRow("solution") << QStringLiteral("--format robinx") << int(kExitOk) << QString();
         QTest::newRow("calendar") << QStringLiteral("--format ics") << int(kExitOk) << QString();
+        QTest::newRow("report") << QStringLiteral("--report") << int(kExitOk) << QString();
         QTest::newRow("conflict")
             << QStringLiteral("CLASH") << int(kExitConflict)
             << QStringLiteral("rotamond-cli: no schedule can meet these requirements together: "
@@ -1249,6 +1250,21 @@ private slots:
         } else if (arguments.contains(u"ics")) {
             QVERIFY(run.out.startsWith("BEGIN:VCALENDAR"));
             QVERIFY(run.out.contains("Tigers"));
+        } else if (arguments.contains(u"report")) {
+            // The team table, then each requirement (the Musts met) and the measures.
+            const QList<QByteArray> lines = run.out.split('\n');
+            QCOMPARE(lines.size(), 1 + 4 + 1 + 4 + 1 + 4 + 1);
+            QVERIFY(lines[0].startsWith("team,name,games,byes,"));
+            QVERIFY2(lines[1].startsWith("1,Lions,6,2,"), lines[1].constData());
+            QCOMPARE(lines[6], QByteArray("requirement,must or prefer,result,missed by"));
+            QCOMPARE(lines[7],
+                     QByteArray("\"Lions cannot play on 10/12/2026, 10/19/2026\",Must,met,0"));
+            QCOMPARE(lines[8], QByteArray("Tigers plays Bears at home on 11/2/2026,Must,met,0"));
+            QVERIFY2(lines[9].contains(",Prefer (weight 5),"), lines[9].constData());
+            QCOMPARE(lines[11], QByteArray("measure,figure"));
+            QVERIFY(lines[12].startsWith("Requirements,"));
+            QVERIFY(lines[13].startsWith("Carry-over effect,"));
+            QVERIFY(lines[14].startsWith("Home-game difference,"));
         } else {
             // The league's weeks by their dates, the off date skipped; Lions rest in the
             // second and third, Tigers host Bears in the fourth.
@@ -1286,6 +1302,16 @@ private slots:
         QCOMPARE(run.err, QString());
         QCOMPARE(run.out, expected.out);
         QVERIFY(!run.out.isEmpty());
+
+        // Its report adds the requirements' part; a league without them keeps its bytes.
+        const Run plainReport = runWith({QStringLiteral("--league"), plain, u"--report"_s});
+        const Run report = runWith({QStringLiteral("--league"), with, u"--report"_s});
+        QCOMPARE(report.code, int(kExitOk));
+        QVERIFY(report.out.startsWith(plainReport.out));
+        QCOMPARE(plainReport.out.count('\n'), 5);
+        QVERIFY2(report.out.mid(plainReport.out.size())
+                     .startsWith("\nrequirement,must or prefer,result,missed by\n"),
+                 report.out.constData());
     }
 
     // None found in the budget: exit 3, the least infeasible schedule still written, and

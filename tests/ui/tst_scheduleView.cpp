@@ -6,6 +6,7 @@
 #include "ui/ScheduleView.h"
 
 #include "GridTexts.h"
+#include "RelaxedSchedule.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
@@ -40,6 +41,8 @@ private slots:
     void frozenPanesStayInView();
     void frozenPanesTakeClicksAndKeys();
     void headingEdgesResizeColumns();
+    void restsShowInNoCell();
+    void marksTintCells();
 };
 
 namespace {
@@ -560,4 +563,75 @@ void tst_ScheduleView::headingEdgesResizeColumns()
 }
 
 QTEST_MAIN(tst_ScheduleView)
+// A schedule made from requirements: a week that holds fewer games shows its games
+// alone, a resting team in no cell; the exports' byes are the grid's cells still.
+void tst_ScheduleView::restsShowInNoCell()
+{
+    ScheduleGrid grid;
+    testing::fillRelaxed(grid, true, {u"Lions"_s, u"Tigers"_s, u"Bears"_s, u"Wolves"_s});
+    ScheduleModel model(&grid);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    // Week 2 (row 2, after the time row): Lions - Bears, then Tigers and Wolves resting.
+    QCOMPARE(model.data(model.index(2, 1)).toString(), u"Lions - Bears"_s);
+    QCOMPARE(model.data(model.index(2, 1), ScheduleModel::TeamsRole).toStringList(),
+             (QStringList{u"Lions"_s, u"Bears"_s}));
+    for (const int column : {2, 3, 4}) {
+        for (const int role :
+             {int(Qt::DisplayRole), int(Qt::ToolTipRole), int(ScheduleModel::TeamsRole)})
+            QVERIFY(model.data(model.index(2, column), role).toString().isEmpty());
+    }
+    QCOMPARE(grid.Cell(2, 2), u"Tigers - Bye"_s);
+    QVERIFY(grid.Cell(2, 4).isEmpty());
+
+    // A generation's bye of an odd count still shows.
+    ScheduleGenerator generator;
+    ScheduleRequest request;
+    request.txtNumTeams = u"3"_s;
+    request.txtNumWeeks = u"3"_s;
+    ScheduleGrid odd;
+    QVERIFY(generator.cmdGo_Action(request, odd).status == ScheduleOutcome::Status::Created);
+    ScheduleModel oddModel(&odd);
+    QStringList shown;
+    for (int column = 0; column < odd.ColumnCount(); ++column)
+        shown.append(oddModel.data(oddModel.index(0, column)).toString());
+    QVERIFY2(shown.join(u' ').contains(u" - 0"_s), qPrintable(shown.join(u' ')));
+}
+
+// Marked cells are tinted over their background, strong ones differently; the view
+// scrolls to the first strong one; the marks go when cleared and when the grid changes.
+void tst_ScheduleView::marksTintCells()
+{
+    ScheduleGrid grid;
+    makeSchedule(grid);
+    ScheduleModel model(&grid);
+    const auto view = makeView(model);
+    const auto colourAt = [&](int row, int column) {
+        const QImage image = view->viewport()->grab().toImage();
+        const QRect rect = view->visualRect(model.index(row, column));
+        return QColor(image.pixel(rect.center().x(), rect.top() + 3));
+    };
+    const QColor plain = colourAt(3, 2);
+    view->markCells({{3, 2}}, {{3, 3}, {3, 2}});
+    QCOMPARE(view->markAt(3, 2), ScheduleView::Mark::Strong);
+    QCOMPARE(view->markAt(3, 3), ScheduleView::Mark::Named);
+    QCOMPARE(view->markAt(3, 4), ScheduleView::Mark::None);
+    const QColor strong = colourAt(3, 2);
+    const QColor named = colourAt(3, 3);
+    QVERIFY(strong != plain && named != plain && strong != named);
+    QCOMPARE(colourAt(3, 4), plain);
+
+    view->clearMarks();
+    QVERIFY(!view->hasMarks());
+    QCOMPARE(colourAt(3, 2), plain);
+
+    // A strong mark far down is brought into view.
+    QCOMPARE(view->verticalScrollBar()->value(), 0);
+    view->markCells({{55, 5}}, {{2, 1}});
+    QVERIFY(view->verticalScrollBar()->value() > 0);
+    QVERIFY(view->viewport()->rect().intersects(view->visualRect(model.index(55, 5))));
+
+    makeSchedule(grid);
+    QVERIFY(!view->hasMarks());
+}
+
 #include "tst_scheduleView.moc"

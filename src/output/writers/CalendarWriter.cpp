@@ -344,7 +344,7 @@ QString refusal(const ScheduleLeague &league, qint64 firstWeekDay, qint64 lastWe
     // last week.
     const std::pair<qint64, qint64> ends[] = {{1, firstWeekDay}, {weeks, lastWeekDay}};
     for (const auto &[week, weekDay] : ends) {
-        for (const qint64 slot : {qint64(1), std::max<qint64>(1, league.N / 2)}) {
+        for (const qint64 slot : {qint64(1), std::max<qint64>(1, league.weekCells())}) {
             qint64 day = 0;
             qint64 minuteOfDay = 0;
             slotStart(league, weekDay, slot, day, minuteOfDay);

@@ -316,7 +316,7 @@ bool LeagueFileCommands::openLeague(const QString &path)
     // The columns are sized as a generation sizes them, before the grid announces its
     // new rows (the window fits the columns then).
     if (hasSchedule) {
-        const bool dated = schedule.ColumnCount() == schedule.league().N / 2 + 1;
+        const bool dated = schedule.ColumnCount() == schedule.league().weekCells() + 1;
         m_window.m_presentation = ScheduleGenerator::sizeColumns(schedule.ColumnCount(), dated,
                                                                  m_window.SSDBGrid1->width());
     } else {

@@ -5,6 +5,7 @@
 #include "prefs/LeagueSettings.h"
 #include "prefs/TeamNamesSetting.h"
 #include "prefs/iniClass.h"
+#include "ui/ScheduleView.h"
 #include "ui/frmMain.h"
 #include "ui/league/frmTeamNames.h"
 #include "ui/report/frmReport.h"
@@ -156,7 +157,15 @@ void LeagueMenuCommands::mnuBalanceSlots_Action()
 
 void LeagueMenuCommands::mnuFairnessReport_Action()
 {
-    frmReport::showFor(&m_window, m_window.m_grid);
+    auto *view = static_cast<ScheduleView *>(m_window.SSDBGrid1);
+    frmReport::showFor(
+        &m_window, m_window.m_grid, m_requirements ? m_requirements() : LeagueRequirements(),
+        [view](const std::vector<GridCell> &strong, const std::vector<GridCell> &named) {
+            if (strong.empty() && named.empty())
+                view->clearMarks();
+            else
+                view->markCells(strong, named);
+        });
 }
 
 } // namespace rotamond

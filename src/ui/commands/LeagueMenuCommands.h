@@ -1,8 +1,11 @@
 #pragma once
 
 #include "generator/LeagueOptions.h"
+#include "requirements/LeagueRequirements.h"
 
 #include <QObject>
+
+#include <functional>
 
 class QAction;
 
@@ -30,6 +33,12 @@ public:
     void mnuFairnessReport_Action();
     // The Fairness Report follows the Export button.
     void EnableMenuItems();
+    // Where the Fairness Report finds the league's requirements, whose part it shows
+    // (selecting one marks its cells in the grid); without a source it shows none.
+    void setRequirementsSource(std::function<LeagueRequirements()> source)
+    {
+        m_requirements = std::move(source);
+    }
 
     LeagueOptions options() const;
     // Sets the check marks; writes nothing.
@@ -53,6 +62,7 @@ private:
     QAction *mnuHomeAway = nullptr;
     QAction *mnuBalanceSlots = nullptr;
     QAction *mnuFairnessReport = nullptr;
+    std::function<LeagueRequirements()> m_requirements;
 };
 
 } // namespace rotamond

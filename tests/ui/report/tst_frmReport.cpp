@@ -1,9 +1,11 @@
 #include "LeagueRoundRows.h"
+#include "RelaxedSchedule.h"
 #include "ScriptedDialogs.h"
 #include "generator/GridRows.h"
 #include "generator/ScheduleGenerator.h"
 #include "generator/ScheduleGrid.h"
 #include "report/FairnessReport.h"
+#include "report/RequirementsReport.h"
 #include "ui/report/FairnessReportModel.h"
 #include "ui/report/HeatMap.h"
 #include "ui/report/frmReport.h"
@@ -15,6 +17,7 @@
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 
 #include <cstdlib>
@@ -66,6 +69,7 @@ private slots:
     void heatMapLabels();
     void heatMapLabelsThinOut();
     void sortsAndCloses();
+    void requirementsMarkTheGrid();
 
 private:
     void checkWindow(frmReport *window);
@@ -383,4 +387,76 @@ void tst_frmReport::sortsAndCloses()
 }
 
 QTEST_MAIN(tst_frmReport)
+// With requirements the window lists them, met or missed, and selecting one marks its
+// cells in the grid: the games that miss it strong. Without, the window is as it was.
+void tst_frmReport::requirementsMarkTheGrid()
+{
+    ScheduleGrid grid;
+    testing::fillRelaxed(grid, true,
+                         {QStringLiteral("Lions"), QStringLiteral("Tigers"),
+                          QStringLiteral("Bears"), QStringLiteral("Wolves")});
+    LeagueRequirement met;
+    met.kind = RequirementKind::CannotPlay;
+    met.team = 0;
+    met.weeks = {3, 4};
+    LeagueRequirement missed = met;
+    missed.weeks = {0, 2};
+    struct Marks
+    {
+        std::vector<GridCell> strong, named;
+    };
+    std::vector<Marks> marked;
+    const auto marker = [&](const std::vector<GridCell> &strong,
+                            const std::vector<GridCell> &named) {
+        marked.push_back({strong, named});
+    };
+    testing::ScriptedDialogs dialogs;
+    QStringList shown; // each row's texts, then the tooltip of the missed one
+    QString summary;
+    dialogs.onModal = [&](QDialog *dialog) {
+        auto *window = qobject_cast<frmReport *>(dialog);
+        QTableWidget *table = window ? window->tblRequirements : nullptr;
+        if (!table)
+            return 0;
+        for (int row = 0; row < table->rowCount(); ++row) {
+            for (int column = 0; column < table->columnCount(); ++column)
+                shown.append(table->item(row, column)->text());
+        }
+        shown.append(table->item(1, 0)->toolTip());
+        summary = window->lblSummary->text();
+        table->setCurrentCell(1, 0);
+        return 0;
+    };
+    frmReport::showFor(nullptr, grid, {met, missed}, marker);
+    QCOMPARE(shown.size(), 7);
+    QCOMPARE(shown.mid(1, 2), (QStringList{QStringLiteral("Must"), QStringLiteral("met")}));
+    QCOMPARE(shown.mid(4, 2), (QStringList{QStringLiteral("Must"), QStringLiteral("missed by 2")}));
+    QVERIFY(shown[0].contains(QStringLiteral("Lions")));
+    QVERIFY(!shown[6].isEmpty());
+    QVERIFY(summary.contains(QStringLiteral("<b>Carry-over effect:</b>")));
+    QVERIFY(summary.contains(QStringLiteral("<b>Rests:</b>")));
+    // Lions play in weeks 1 and 3 (rows 1 and 3 under the time row): Lions - Tigers in
+    // the first game column, Wolves - Lions in the second (after Tigers - Bears).
+    // Opening clears the marks of before; the table's focus may select the first
+    // requirement before the second is chosen, whose marks stay once the report closes.
+    QVERIFY(marked.size() >= 2);
+    QVERIFY(marked.front().strong.empty() && marked.front().named.empty());
+    QCOMPARE(marked.back().strong, (std::vector<GridCell>{{1, 1}, {3, 2}}));
+    QVERIFY(marked.back().named.empty());
+
+    // No requirements: no part, and the marks of before cleared.
+    marked.clear();
+    bool checked = false;
+    dialogs.onModal = [&](QDialog *dialog) {
+        auto *window = qobject_cast<frmReport *>(dialog);
+        checked = window && !window->tblRequirements && !window->requirementsReport()
+                  && !window->lblSummary->text().contains(QStringLiteral("Carry-over"));
+        return 0;
+    };
+    frmReport::showFor(nullptr, grid, {}, marker);
+    QVERIFY(checked);
+    QCOMPARE(marked.size(), size_t(1));
+    QVERIFY(marked.front().strong.empty() && marked.front().named.empty());
+}
+
 #include "tst_frmReport.moc"
