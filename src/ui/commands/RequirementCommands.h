@@ -1,0 +1,79 @@
+#pragma once
+
+#include "requirements/LeagueRequirements.h"
+#include "solver/RequirementsSolver.h"
+
+#include <QObject>
+#include <QString>
+
+#include <vector>
+
+class QAction;
+
+namespace rotamond {
+
+class frmMain;
+struct LeagueInstance;
+struct RequirementSetup;
+struct SchedulePlan;
+
+// League > Requirements... and Create Schedule for a league with requirements: the
+// league's list (kept with the league file), the time the engine may take (a setting,
+// written only once changed), and the run of the engine with its progress, its
+// conflicts and its misses shown in the Requirements window.
+class RequirementCommands : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit RequirementCommands(frmMain &window);
+
+    // Opens the Requirements window; OK keeps its list (and an imported league's teams,
+    // weeks and names) and its time limit.
+    void mnuRequirements_Action();
+
+    const LeagueRequirements &requirements() const { return m_requirements; }
+    // Sets the list (a league opened); marks nothing unsaved.
+    void showRequirements(const LeagueRequirements &requirements);
+    bool hasRequirements() const { return !m_requirements.empty(); }
+
+    // Create Schedule for a league with requirements: the engine runs on a worker with
+    // its progress shown, and the schedule it finds replaces the one shown.
+    void createSchedule();
+
+    // The time limit (seconds) Create Schedule gives the engine.
+    int timeLimitSeconds() const { return m_timeLimitSeconds; }
+    // What the engine is given besides its time: tests set a budget of moves (then the
+    // time limit is not used), a seed and the threads here.
+    SolverOptions &solverOptions() { return m_options; }
+    // The requirements marked in the window (a conflict, or the Musts the schedule
+    // shown breaks), and why.
+    const std::vector<int> &marked() const { return m_marked; }
+    const QString &markNote() const { return m_markNote; }
+    // The league the window's requirements speak of, as the main window holds it now.
+    RequirementSetup setup() const;
+
+signals:
+    // The user changed the requirements: work the league file keeps.
+    void setupChanged();
+
+private:
+    // Runs the engine for `instance` with `seconds`; false when the previous schedule
+    // stays (cancelled, a conflict, nothing found).
+    void solveAndShow(const SchedulePlan &plan, const LeagueInstance &instance, int seconds);
+    void showSchedule(const SchedulePlan &plan, const LeagueInstance &instance,
+                      const SolverResult &result);
+    // Opens the window with `rows` marked and `note` saying why.
+    void openMarked(std::vector<int> rows, QString note);
+    QString describe(int row) const;
+
+    frmMain &m_window;
+    QAction *mnuRequirements = nullptr;
+    LeagueRequirements m_requirements;
+    int m_timeLimitSeconds;
+    SolverOptions m_options;
+    std::vector<int> m_marked;
+    QString m_markNote;
+};
+
+} // namespace rotamond

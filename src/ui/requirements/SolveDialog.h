@@ -1,0 +1,80 @@
+#pragma once
+
+#include "requirements/Requirements.h"
+#include "solver/RequirementsSolver.h"
+
+#include <QDialog>
+
+#include <atomic>
+#include <exception>
+#include <mutex>
+
+class QEventLoop;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+namespace rotamond {
+
+// The progress of a schedule being made to meet a league's requirements: the engine
+// runs on a thread of its own while this window-modal dialog shows the time left and
+// the best schedule so far in words, with Stop (keep the best so far) and Cancel (keep
+// the schedule shown before). The window behind goes on painting; its controls wait.
+class SolveDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    enum class Ending {
+        Finished,  // the engine ended by itself (its time or its budget ran out, or done)
+        Stopped,   // Stop: the best so far is the answer
+        Cancelled, // Cancel (or the window closed): drop the answer
+    };
+
+    SolveDialog(const Requirements &requirements, const SolverOptions &options,
+                QWidget *parent = nullptr);
+    ~SolveDialog() override;
+
+    // Runs the engine, the dialog shown meanwhile; returns once the engine has ended.
+    // An exception the engine threw is thrown again here.
+    Ending run();
+    const SolverResult &result() const { return m_result; }
+
+    void stop();
+    void reject() override; // Cancel, Escape and the close button
+
+    // The best schedule so far, in words: "all requirements met; 12 preference points
+    // missed", "requirements not yet met: 3 short", "no schedule yet".
+    static QString bestText(const SolverStatus &status);
+    // "About 25 s left", or how much of a budget of moves is done.
+    static QString timeText(const SolverStatus &status);
+
+signals:
+    // Each time the shown figures change (tests stop or cancel from here).
+    void progressShown(const SolverStatus &status);
+
+private:
+    void poll();
+
+    const Requirements &m_requirements;
+    SolverOptions m_options;
+    SolverResult m_result;
+    std::exception_ptr m_failure;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_done{false};
+    Ending m_ending = Ending::Finished;
+    std::mutex m_mutex;
+    SolverStatus m_status; // guarded by m_mutex
+    bool m_hasStatus = false;
+
+    QLabel *lblTime = nullptr;
+    QLabel *lblBest = nullptr;
+    QProgressBar *barTime = nullptr;
+    QPushButton *cmdStop = nullptr;
+    QPushButton *cmdCancel = nullptr;
+    QTimer *m_timer = nullptr;
+    QEventLoop *m_loop = nullptr;
+};
+
+} // namespace rotamond
