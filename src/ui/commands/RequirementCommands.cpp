@@ -194,12 +194,14 @@ void RequirementCommands::createSchedule()
 }
 
 void RequirementCommands::solveAndShow(const SchedulePlan &plan, const LeagueInstance &instance,
-                                       int seconds)
+                                       int seconds, qint64 scale)
 {
     SolverOptions options = m_options;
     if (options.iterations == 0)
         options.timeLimitMs = qint64(seconds) * 1000;
-    SolveDialog progress(instance.requirements, options, &m_window);
+    else
+        options.iterations *= scale;
+    SolveDialog progress(instance.requirements, options, &m_window, m_solve);
     const SolveDialog::Ending ending = progress.run();
     if (ending == SolveDialog::Ending::Cancelled)
         return;
@@ -259,7 +261,7 @@ void RequirementCommands::solveAndShow(const SchedulePlan &plan, const LeagueIns
                              "shown, breaks %2. Look again for %3 s?"_s.arg(stopped, count)
                                  .arg(seconds * 2);
     if (Dialogs::instance().confirm(&m_window, question, u"Try &Longer"_s)) {
-        solveAndShow(plan, instance, seconds * 2);
+        solveAndShow(plan, instance, seconds * 2, scale * 2);
         return;
     }
     openMarked(rows, note);

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class QAction;
@@ -46,6 +47,11 @@ public:
     // What the engine is given besides its time: tests set a budget of moves (then the
     // time limit is not used), a seed and the threads here.
     SolverOptions &solverOptions() { return m_options; }
+    // The engine Create Schedule runs (tests give one that misses on purpose).
+    void setSolve(std::function<SolverResult(const Requirements &, const SolverOptions &)> solve)
+    {
+        m_solve = std::move(solve);
+    }
     // The requirements marked in the window (a conflict, or the Musts the schedule
     // shown breaks), and why.
     const std::vector<int> &marked() const { return m_marked; }
@@ -58,9 +64,10 @@ signals:
     void setupChanged();
 
 private:
-    // Runs the engine for `instance` with `seconds`; false when the previous schedule
-    // stays (cancelled, a conflict, nothing found).
-    void solveAndShow(const SchedulePlan &plan, const LeagueInstance &instance, int seconds);
+    // Runs the engine for `instance` for `seconds` (or, given a budget of moves, `scale`
+    // times that budget) and shows what it found.
+    void solveAndShow(const SchedulePlan &plan, const LeagueInstance &instance, int seconds,
+                      qint64 scale = 1);
     void showSchedule(const SchedulePlan &plan, const LeagueInstance &instance,
                       const SolverResult &result);
     // Opens the window with `rows` marked and `note` saying why.
@@ -72,6 +79,7 @@ private:
     LeagueRequirements m_requirements;
     int m_timeLimitSeconds;
     SolverOptions m_options;
+    std::function<SolverResult(const Requirements &, const SolverOptions &)> m_solve;
     std::vector<int> m_marked;
     QString m_markNote;
 };

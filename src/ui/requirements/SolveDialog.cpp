@@ -43,10 +43,11 @@ QString SolveDialog::timeText(const SolverStatus &status)
 }
 
 SolveDialog::SolveDialog(const Requirements &requirements, const SolverOptions &options,
-                         QWidget *parent)
+                         QWidget *parent, Solve solve)
     : QDialog(parent, dialogFlags())
     , m_requirements(requirements)
     , m_options(options)
+    , m_solve(solve ? std::move(solve) : Solve(&RequirementsSolver::solve))
 {
     setWindowTitle(u"Create Schedule"_s);
     setWindowModality(Qt::WindowModal);
@@ -95,7 +96,7 @@ SolveDialog::Ending SolveDialog::run()
     };
     std::thread worker([this, options] {
         try {
-            m_result = RequirementsSolver::solve(m_requirements, options);
+            m_result = m_solve(m_requirements, options);
         } catch (...) {
             m_failure = std::current_exception();
         }

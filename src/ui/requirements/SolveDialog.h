@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <exception>
+#include <functional>
 #include <mutex>
 
 class QEventLoop;
@@ -32,8 +33,11 @@ public:
         Cancelled, // Cancel (or the window closed): drop the answer
     };
 
+    // The engine: RequirementsSolver::solve, or a test's own.
+    using Solve = std::function<SolverResult(const Requirements &, const SolverOptions &)>;
+
     SolveDialog(const Requirements &requirements, const SolverOptions &options,
-                QWidget *parent = nullptr);
+                QWidget *parent = nullptr, Solve solve = {});
     ~SolveDialog() override;
 
     // Runs the engine, the dialog shown meanwhile; returns once the engine has ended.
@@ -59,6 +63,7 @@ private:
 
     const Requirements &m_requirements;
     SolverOptions m_options;
+    Solve m_solve;
     SolverResult m_result;
     std::exception_ptr m_failure;
     std::atomic<bool> m_stop{false};

@@ -5,6 +5,7 @@
 #include "generator/ScheduleRows.h"
 #include "prefs/RequirementsTimeSetting.h"
 #include "prefs/iniClass.h"
+#include "solver/RequirementsSolver.h"
 #include "ui/commands/RequirementCommands.h"
 #include "ui/frmMain.h"
 #include "ui/requirements/RequirementEditor.h"
@@ -181,6 +182,46 @@ private slots:
         marked.clear();
         w->requirements().mnuRequirements_Action();
         QCOMPARE(marked, (std::vector<int>{1, 2}));
+    }
+
+    // No schedule meeting every Must in the time: the best found is shown, the Musts it
+    // breaks are counted and marked, and more time is offered. The engine here misses on
+    // purpose: it schedules without the first requirement and says it found none better.
+    void notFoundShowsTheBestAndOffersMoreTime()
+    {
+        auto w = league(4, 7,
+                        {make(RequirementKind::CannotPlay, 0, -1, {0}),
+                         make(RequirementKind::FixedGame, 0, 1, {0})});
+        QList<qint64> budgets;
+        w->requirements().setSolve([&](const Requirements &all, const SolverOptions &options) {
+            budgets << options.iterations;
+            Requirements fewer = all;
+            fewer.constraints.erase(fewer.constraints.begin());
+            fewer.constraints.front().number = 1;
+            SolverResult result = RequirementsSolver::solve(fewer, options);
+            result.outcome = SolverResult::Outcome::NotFound;
+            result.score = {1, 0};
+            return result;
+        });
+        std::vector<int> marked;
+        m_dialogs->onModal = [&](QDialog *dialog) {
+            if (auto *window = qobject_cast<frmRequirements *>(dialog))
+                marked = window->marked();
+            return int(QDialog::Rejected);
+        };
+        m_dialogs->confirmAnswers = {true, false};
+        MainWindowControls c(*w);
+        c.cmdGo->click();
+        QCOMPARE(budgets, (QList<qint64>{200000, 400000})); // Try Longer doubles it
+        QCOMPARE(m_dialogs->confirmations.size(), 2);
+        QCOMPARE(m_dialogs->confirmations.first().text,
+                 u"No schedule meeting every Must was found within its moves. The best found, "
+                 "now shown, breaks 1 Must. Look again for 60 s?"_s);
+        QCOMPARE(m_dialogs->confirmations.first().goOnText, u"Try &Longer"_s);
+        QCOMPARE(marked, std::vector<int>{0});
+        QCOMPARE(w->grid().RowCount(), 7);
+        QVERIFY(plays(gamesOf(w->grid(), 0), 1)); // the Must broken, in plain sight
+        QVERIFY(c.cmdApply->isEnabled());
     }
 
     // Cancel keeps the schedule shown before; Stop shows the best so far. Preferences
