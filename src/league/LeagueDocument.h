@@ -2,6 +2,7 @@
 
 #include "generator/LeagueOptions.h"
 #include "generator/TeamNames.h"
+#include "requirements/LeagueRequirements.h"
 
 #include <QList>
 #include <QString>
@@ -27,6 +28,9 @@ struct LeagueDocument
     QList<qint64> offDays; // in the order of the window's list
     LeagueOptions options;
     TeamNames names;
+    // The organiser's requirements (League > Requirements...); a league with none is
+    // saved as it was before there were any.
+    LeagueRequirements requirements;
 
     friend bool operator==(const LeagueDocument &, const LeagueDocument &) = default;
 };

@@ -19,6 +19,8 @@ class ScheduleGrid;
 // again. The grid's column orders and rows are binary blocks (LeagueBlockCodec): in
 // version 2, which is written, zstd frames in a binary part after the JSON (a NUL byte
 // ends the JSON); in version 1, zlib in base64 inside the JSON, which is still read.
+// Version 3 adds the league's requirements to version 2's JSON; it is written only for
+// a league that has some. (The JSON of version 1 keeps them too, for tools and tests.)
 // LeagueWriter writes a file, LeagueReader reads one, and LeagueRows streams a saved
 // schedule to the writers without holding it.
 //
@@ -35,8 +37,11 @@ class ScheduleGrid;
 class LeagueFile
 {
 public:
-    // The version this program writes; it reads this one and every older one.
-    static constexpr int kVersion = 2;
+    // The version this program writes for a league with requirements; it reads this
+    // one and every older one.
+    static constexpr int kVersion = 3;
+    // The version it writes for a league without requirements: version 3 less them.
+    static constexpr int kPlainVersion = 2;
     // JSON alone, the blocks in base64 inside it: what toJson() writes.
     static constexpr int kJsonVersion = 1;
     static const QString kFormatName; // the marker: "rotamond-league"

@@ -69,7 +69,9 @@ LeagueJsonScan::Member LeagueJsonScan::memberOf(Place place, const QString &key,
         if (is(u"league"))
             return {Kind::Object, Place::League, 0};
         if (is(u"schedule"))
-            return {Kind::Object, Place::Schedule, 0};
+            return {Kind::Object, Place::SavedSchedule, 0};
+        if (is(u"requirements"))
+            return {Kind::ObjectList, Place::RequirementItem, maxList};
         break;
     case Place::Window:
         if (is(u"offDates"))
@@ -87,7 +89,7 @@ LeagueJsonScan::Member LeagueJsonScan::memberOf(Place place, const QString &key,
         if (is(u"homeAway") || is(u"balanceSlots"))
             return {Kind::Scalar, Place::None, 0};
         break;
-    case Place::Schedule:
+    case Place::SavedSchedule:
         if (is(u"league"))
             return {Kind::Object, Place::League, 0};
         if (is(u"orders"))
@@ -101,6 +103,28 @@ LeagueJsonScan::Member LeagueJsonScan::memberOf(Place place, const QString &key,
             return {Kind::ListOfLists, Place::None, 1};
         for (const char16_t *name :
              {u"teams", u"columns", u"hasHeading", u"dated", u"firstMinute", u"interval"}) {
+            if (is(name))
+                return {Kind::Scalar, Place::None, 0};
+        }
+        break;
+    case Place::RequirementItem:
+        if (is(u"weeks"))
+            return {Kind::List, Place::None, maxList};
+        if (is(u"constraint"))
+            return {Kind::Object, Place::KeptConstraint, 0};
+        for (const char16_t *name :
+             {u"kind", u"must", u"weight", u"team", u"other", u"homeFixed", u"count"}) {
+            if (is(name))
+                return {Kind::Scalar, Place::None, 0};
+        }
+        break;
+    case Place::KeptConstraint:
+        if (is(u"teams") || is(u"teams2") || is(u"slots"))
+            return {Kind::List, Place::None, maxList};
+        if (is(u"meetings") || is(u"slotPairs"))
+            return {Kind::ListOfLists, Place::None, maxList};
+        for (const char16_t *name : {u"type", u"hard", u"penalty", u"min", u"max", u"window",
+                                     u"mode", u"scope", u"unit"}) {
             if (is(name))
                 return {Kind::Scalar, Place::None, 0};
         }
@@ -301,6 +325,7 @@ void LeagueJsonScan::value(const Member &member, const QString &key, QByteArray 
         else
             scalar(key, out, depth);
         return;
+    case Kind::ObjectList: objectList(member.place, member.maxEntries, key, out, depth); return;
     case Kind::List: list(member.maxEntries, false, key, out, depth); return;
     case Kind::ListOfLists: list(member.maxEntries, true, key, out, depth); return;
     case Kind::Scalar:
@@ -337,6 +362,48 @@ void LeagueJsonScan::list(qsizetype maxEntries, bool ofLists, const QString &key
                 out.append(',');
             if (ofLists)
                 list(m_maxList, false, key, out, depth + 1);
+            else
+                scalar(key, out, depth + 1);
+        }
+        skipSpace();
+        const int c = next();
+        if (c == ',')
+            continue;
+        if (c == ']')
+            break;
+        fail(c < 0 ? u"the file ends too soon"_s : u"',' or ']' was expected"_s);
+    }
+    out.append(']');
+}
+
+void LeagueJsonScan::objectList(Place place, qsizetype maxEntries, const QString &key,
+                                QByteArray &out, int depth)
+{
+    if (peek() != '[') {
+        scalar(key, out, depth);
+        return;
+    }
+    if (depth >= kMaxDepth)
+        fail(u"it is nested too deeply"_s);
+    next();
+    out.append('[');
+    skipSpace();
+    if (peek() == ']') {
+        next();
+        out.append(']');
+        return;
+    }
+    qsizetype entries = 0;
+    for (;;) {
+        skipSpace();
+        if (++entries > maxEntries) {
+            noteDamage(QStringLiteral("\"%1\" has too many entries").arg(key));
+            skip(depth + 1);
+        } else {
+            if (entries > 1)
+                out.append(',');
+            if (peek() == '{')
+                object(place, &out, depth + 1);
             else
                 scalar(key, out, depth + 1);
         }

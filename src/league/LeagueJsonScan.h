@@ -76,8 +76,18 @@ public:
     qint64 errorOffset() const { return m_errorOffset; }
 
 private:
-    enum class Place { Root, Window, League, Schedule, Orders, Rows, None };
-    enum class Kind { Skip, Scalar, List, ListOfLists, Object, BlockArray, Format };
+    enum class Place {
+        Root,
+        Window,
+        League,
+        SavedSchedule,
+        Orders,
+        Rows,
+        RequirementItem,
+        KeptConstraint,
+        None
+    };
+    enum class Kind { Skip, Scalar, List, ListOfLists, Object, ObjectList, BlockArray, Format };
     struct Member
     {
         Kind kind = Kind::Skip;
@@ -105,6 +115,9 @@ private:
     void object(Place place, QByteArray *out, int depth);
     void value(const Member &member, const QString &key, QByteArray &out, int depth);
     void list(qsizetype maxEntries, bool ofLists, const QString &key, QByteArray &out, int depth);
+    // A list of objects, each kept as the members of `place`.
+    void objectList(Place place, qsizetype maxEntries, const QString &key, QByteArray &out,
+                    int depth);
     void scalar(const QString &key, QByteArray &out, int depth);
     void blockArray(BlockList &list, int depth);
     // A string token from its opening quote: its raw bytes between the quotes into

@@ -3,6 +3,7 @@
 #include "generator/ScheduleGenerator.h"
 #include "generator/ScheduleGrid.h"
 #include "league/LeagueJsonScan.h"
+#include "league/LeagueRequirementsJson.h"
 #include "platform/Date.h"
 #include "platform/Progress.h"
 
@@ -448,6 +449,15 @@ ReadResult LeagueReader::readHead()
             damaged(m_scan->damage());
         m_document = readWindow(root);
         readLeague(root, u"the file"_s, m_document.options, m_document.names);
+        if (root.contains(u"requirements"_s)) {
+            QString why;
+            std::optional<LeagueRequirements> requirements = requirementsFromJson(
+                member(root, u"requirements"_s, QJsonValue::Array, u"the league"_s).toArray(),
+                &why);
+            if (!requirements)
+                damaged(u"its requirements cannot be read: "_s + why);
+            m_document.requirements = std::move(*requirements);
+        }
         m_hasSchedule = root.contains(u"schedule"_s);
         // Only a version 2 league with a schedule has a binary part.
         const bool binary = m_version >= 2 && m_hasSchedule;

@@ -3,6 +3,7 @@
 #include "generator/ScheduleGrid.h"
 #include "generator/ScheduleRows.h"
 #include "league/LeagueFile.h"
+#include "league/LeagueRequirementsJson.h"
 #include "platform/Date.h"
 #include "platform/FileSave.h"
 #include "platform/Progress.h"
@@ -119,9 +120,15 @@ LeagueWriter::LeagueWriter(QIODevice &device, const LeagueDocument &document,
 {
     QJsonObject root;
     root[u"format"_s] = LeagueFile::kFormatName;
-    root[u"version"_s] = version;
+    // Version 3 is version 2 with requirements: a league without any is written as
+    // before, byte for byte, and opens in the programs that read version 2.
+    root[u"version"_s] = version == LeagueFile::kJsonVersion ? version
+                         : document.requirements.empty()     ? LeagueFile::kPlainVersion
+                                                             : LeagueFile::kVersion;
     root[u"window"_s] = windowObject(document);
     root[u"league"_s] = leagueObject(document.options, document.names);
+    if (!document.requirements.empty())
+        root[u"requirements"_s] = requirementsToJson(document.requirements);
     if (m_schedule) {
         const ScheduleLeague &league = m_schedule->league();
         m_rounds = qint64(m_schedule->pairingPool()->size()) / (league.N / 2);

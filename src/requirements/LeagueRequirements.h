@@ -7,6 +7,11 @@
 // other kept as it stands.
 //
 // Teams and weeks are 0-based indexes: team 1 of the window is 0, the first week is 0.
+// A week's name is its date as the league shows it, or empty in an undated league (the
+// week is then named by its number, "week 3", "weeks 3-6"); an empty team name is
+// "team N".
+//
+// In the instance a Must weighs 1 (a Must's weight is not kept) and a Prefer its weight.
 
 #include "requirements/Requirements.h"
 
@@ -100,9 +105,11 @@ QString describeRequirement(const LeagueRequirement &requirement,
                             const std::vector<QString> &weekNames);
 
 // Plain warnings about requirements that cannot all fit a league of this shape (a team
-// that cannot play on more weeks than are spare), one sentence each.
+// that cannot play on more weeks than are spare, a game fixed to a week one of its teams
+// cannot play), one sentence each. Only Musts are weighed: a Prefer may be missed.
 std::vector<QString> requirementWarnings(const LeagueRequirements &requirements,
                                          const RequirementShape &shape,
-                                         const std::vector<QString> &teamNames);
+                                         const std::vector<QString> &teamNames,
+                                         const std::vector<QString> &weekNames = {});
 
 } // namespace rotamond

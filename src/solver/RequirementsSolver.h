@@ -1,5 +1,6 @@
 #pragma once
 
+#include "requirements/ConstraintText.h"
 #include "requirements/Requirements.h"
 #include "requirements/ScheduleEvaluator.h"
 
@@ -82,8 +83,5 @@ class RequirementsSolver
 public:
     static SolverResult solve(const Requirements &requirements, const SolverOptions &options);
 };
-
-// A plain description of constraint `index` ("Lions play no home game in week 5").
-QString describeConstraint(const Requirements &requirements, int index);
 
 } // namespace rotamond

@@ -8,6 +8,7 @@
 #include "generator/ScheduleGrid.h"
 #include "league/LeagueBlockCodec.h"
 #include "league/LeagueFile.h"
+#include "league/LeagueRequirementsJson.h"
 #include "league/LeagueRows.h"
 #include "platform/Date.h"
 
@@ -327,6 +328,73 @@ BinaryLeague brokenBinary(const std::function<void(BinaryLeague &)> &edit)
     return league;
 }
 
+// One requirement of each shape the file keeps: a team and weeks, two teams, a count,
+// and a constraint kept from a RobinX file.
+LeagueRequirements someRequirements()
+{
+    LeagueRequirement blackout;
+    blackout.team = 2;
+    blackout.weeks = {0, 3};
+    LeagueRequirement derby;
+    derby.kind = RequirementKind::FixedGame;
+    derby.must = false;
+    derby.weight = kWeightHigh;
+    derby.team = 0;
+    derby.other = 3;
+    derby.homeFixed = true;
+    derby.weeks = {1};
+    LeagueRequirement breaks;
+    breaks.kind = RequirementKind::BreaksPerTeam;
+    breaks.count = 2;
+    LeagueRequirement kept;
+    kept.kind = RequirementKind::AsInFile;
+    kept.constraint.type = ConstraintType::SE2;
+    kept.constraint.teamIds = {0, 1, 2, 3};
+    kept.constraint.slotPairs = {{0, 3}, {1, 2}, {0, 3}};
+    LeagueRequirement meeting;
+    meeting.kind = RequirementKind::AsInFile;
+    meeting.must = false;
+    meeting.weight = 2;
+    meeting.constraint.type = ConstraintType::GA1;
+    meeting.constraint.hard = false;
+    meeting.constraint.penalty = 2;
+    meeting.constraint.min = 1;
+    meeting.constraint.max = 1;
+    meeting.constraint.meetings = {{2, 1}, {1, 3}};
+    meeting.constraint.slotIds = {2, 3};
+    return {blackout, derby, breaks, kept, meeting};
+}
+
+// The small league with `requirements` in place of its own.
+QByteArray withRequirements(const QJsonValue &requirements)
+{
+    return edited([&requirements](QJsonObject &root, QJsonObject &) {
+        root[u"requirements"_s] = requirements;
+    });
+}
+
+// The small league's first requirement with `key` set to `value`.
+QByteArray requirementEdited(const QString &key, const QJsonValue &value)
+{
+    QJsonArray list = requirementsToJson(someRequirements());
+    QJsonObject first = list[0].toObject();
+    first[key] = value;
+    list[0] = first;
+    return withRequirements(list);
+}
+
+// The small league's kept constraint with `key` set to `value`.
+QByteArray constraintEdited(const QString &key, const QJsonValue &value)
+{
+    QJsonArray list = requirementsToJson(someRequirements());
+    QJsonObject kept = list[3].toObject();
+    QJsonObject constraint = kept[u"constraint"_s].toObject();
+    constraint[key] = value;
+    kept[u"constraint"_s] = constraint;
+    list[3] = kept;
+    return withRequirements(list);
+}
+
 // `good` with its text row (the time row) replaced by `cells`.
 QByteArray withTimeRow(const QJsonArray &cells)
 {
@@ -344,6 +412,7 @@ private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
     void roundTrip_data();
+    void requirements();
     void roundTrip();
     void backwardSlots();
     void withoutSchedule();
@@ -426,6 +495,42 @@ void tst_LeagueFile::roundTrip()
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         if (dated)
             QCOMPARE(inGerman.Cell(1, 0), u"05.01.2026"_s);
+    }
+}
+
+// A league's requirements come back as they were saved, in either layout; only a league
+// that has some is written as version 3.
+void tst_LeagueFile::requirements()
+{
+    Made m = made(4, 6, true, false, {}, {u"Lions"_s, u"Tigers"_s});
+    ScheduleGrid saved;
+    generate(m.request, saved);
+    const QByteArray plain = written(m.document, &saved);
+    QVERIFY(plain.contains("\"version\": 2,"));
+    QVERIFY(!plain.contains("requirements"));
+
+    m.document.requirements = someRequirements();
+    for (const int version : {LeagueFile::kJsonVersion, LeagueFile::kVersion}) {
+        for (const ScheduleGrid *schedule : {static_cast<const ScheduleGrid *>(&saved),
+                                             static_cast<const ScheduleGrid *>(nullptr)}) {
+            const QByteArray bytes = written(m.document, schedule, version);
+            QCOMPARE(bytes.contains("\"version\": 3,"), version == LeagueFile::kVersion);
+            LeagueDocument document;
+            ScheduleGrid read;
+            bool hasSchedule = false;
+            const LeagueFile::ReadResult result = LeagueFile::fromJson(bytes, document, read,
+                                                                       hasSchedule);
+            QVERIFY2(result.ok(), qPrintable(result.details));
+            QCOMPARE(hasSchedule, schedule != nullptr);
+            QVERIFY(document == m.document);
+            if (schedule) {
+                compareGrids(read, saved);
+                QTemporaryDir dir;
+                const QString path = dir.filePath(u"league.rotamond"_s);
+                testing::writeFile(path, bytes);
+                compareStreamed(path, read);
+            }
+        }
     }
 }
 
@@ -565,6 +670,62 @@ void tst_LeagueFile::brokenFiles_data()
     }) << S::Damaged;
     QTest::newRow("text row missing") << edited([](QJsonObject &, QJsonObject &s) {
         setBlocks(s, u"rows"_s, 2, rowBytes({{0xffffffffu, 0}, {0xffffffffu, 0}}));
+    }) << S::Damaged;
+    QTest::newRow("sound requirements")
+        << withRequirements(requirementsToJson(someRequirements())) << S::Opened;
+    QTest::newRow("requirements not a list") << withRequirements(QJsonObject{}) << S::Damaged;
+    QTest::newRow("a requirement not an object") << withRequirements(QJsonArray{1}) << S::Damaged;
+    QTest::newRow("a kind unknown") << requirementEdited(u"kind"_s, u"cannotSing"_s) << S::Damaged;
+    QTest::newRow("Must not a flag") << requirementEdited(u"must"_s, 1) << S::Damaged;
+    QTest::newRow("weight a text") << requirementEdited(u"weight"_s, u"5"_s) << S::Damaged;
+    QTest::newRow("weight below 0") << requirementEdited(u"weight"_s, -1) << S::Damaged;
+    QTest::newRow("team below -1") << requirementEdited(u"team"_s, -2) << S::Damaged;
+    QTest::newRow("team beyond any league") << requirementEdited(u"team"_s, 1000) << S::Damaged;
+    QTest::newRow("count a fraction") << requirementEdited(u"count"_s, 1.5) << S::Damaged;
+    QTest::newRow("a week below 0")
+        << requirementEdited(u"weeks"_s, QJsonArray{1, -1}) << S::Damaged;
+    QTest::newRow("weeks not a list") << requirementEdited(u"weeks"_s, 3) << S::Damaged;
+    QTest::newRow("a requirement without its kind") << edited([](QJsonObject &root, QJsonObject &) {
+        QJsonArray list = requirementsToJson(someRequirements());
+        QJsonObject first = list[0].toObject();
+        first.remove(u"kind"_s);
+        list[0] = first;
+        root[u"requirements"_s] = list;
+    }) << S::Damaged;
+    QTest::newRow("a kept constraint missing") << edited([](QJsonObject &root, QJsonObject &) {
+        QJsonArray list = requirementsToJson(someRequirements());
+        QJsonObject kept = list[3].toObject();
+        kept.remove(u"constraint"_s);
+        list[3] = kept;
+        root[u"requirements"_s] = list;
+    }) << S::Damaged;
+    QTest::newRow("a constraint type unknown")
+        << constraintEdited(u"type"_s, u"BA1"_s) << S::Damaged;
+    QTest::newRow("a mode unknown") << constraintEdited(u"mode"_s, u"X"_s) << S::Damaged;
+    QTest::newRow("min above max") << edited([](QJsonObject &root, QJsonObject &) {
+        QJsonArray list = requirementsToJson(someRequirements());
+        QJsonObject kept = list[4].toObject();
+        QJsonObject constraint = kept[u"constraint"_s].toObject();
+        constraint[u"min"_s] = 2;
+        kept[u"constraint"_s] = constraint;
+        list[4] = kept;
+        root[u"requirements"_s] = list;
+    }) << S::Damaged;
+    QTest::newRow("a team meeting itself")
+        << constraintEdited(u"meetings"_s, QJsonArray{QJsonArray{1, 1}}) << S::Damaged;
+    QTest::newRow("a meeting of three")
+        << constraintEdited(u"meetings"_s, QJsonArray{QJsonArray{1, 2, 3}}) << S::Damaged;
+    QTest::newRow("a slot pair beyond any league")
+        << constraintEdited(u"slotPairs"_s, QJsonArray{QJsonArray{0, 10000}}) << S::Damaged;
+    QTest::newRow("a window of no games") << edited([](QJsonObject &root, QJsonObject &) {
+        QJsonArray list = requirementsToJson(someRequirements());
+        QJsonObject kept = list[3].toObject();
+        QJsonObject constraint = kept[u"constraint"_s].toObject();
+        constraint[u"type"_s] = u"CA3"_s;
+        constraint[u"max"_s] = 1;
+        kept[u"constraint"_s] = constraint;
+        list[3] = kept;
+        root[u"requirements"_s] = list;
     }) << S::Damaged;
     QTest::newRow("rows counted beyond the cell limit")
         << edited([](QJsonObject &, QJsonObject &s) {

@@ -1,4 +1,4 @@
-#include "solver/RequirementsSolver.h"
+#include "requirements/ConstraintText.h"
 
 #include <QStringList>
 

@@ -1,0 +1,68 @@
+#include "solver/LeagueSolve.h"
+
+#include "requirements/ScheduleEvaluator.h"
+#include "requirements/ScheduleTable.h"
+
+#include <algorithm>
+
+namespace rotamond {
+
+std::vector<qint64> requirementDeviations(const LeagueInstance &instance, int count,
+                                          const Schedule &schedule)
+{
+    std::vector<qint64> deviations(size_t(std::max(count, 0)), 0);
+    const Requirements &r = instance.requirements;
+    const ScheduleEvaluator evaluator(r);
+    ScheduleTable table(r.teamCount(), r.slotCount());
+    table.assign(schedule);
+    for (size_t k = 0; k < r.constraints.size() && k < instance.origin.size(); ++k) {
+        const int owner = instance.origin[k];
+        if (owner >= 0 && owner < count)
+            deviations[size_t(owner)] += evaluator.deviation(int(k), table);
+    }
+    return deviations;
+}
+
+std::vector<int> conflictingRequirements(const LeagueInstance &instance, const SolverResult &result)
+{
+    std::vector<int> owners;
+    for (const int index : result.conflict) {
+        if (index >= 0 && size_t(index) < instance.origin.size())
+            owners.push_back(instance.origin[size_t(index)]);
+    }
+    std::sort(owners.begin(), owners.end());
+    owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
+    return owners;
+}
+
+LeagueSolution solveLeague(const LeagueRequirements &requirements,
+                           const std::vector<QString> &teamNames,
+                           const std::vector<QString> &weekNames, const SolverOptions &options)
+{
+    LeagueSolution solution;
+    std::optional<LeagueInstance> instance = toInstance(requirements, teamNames, weekNames,
+                                                        &solution.problem);
+    if (!instance)
+        return solution;
+    solution.instance = std::move(*instance);
+    solution.ran = true;
+    solution.result = RequirementsSolver::solve(solution.instance.requirements, options);
+    switch (solution.result.outcome) {
+    case SolverResult::Outcome::Impossible: solution.problem = solution.result.problem; break;
+    case SolverResult::Outcome::Conflict:
+        solution.conflict = conflictingRequirements(solution.instance, solution.result);
+        break;
+    case SolverResult::Outcome::Feasible:
+    case SolverResult::Outcome::NotFound:
+        solution.deviations = requirementDeviations(solution.instance, int(requirements.size()),
+                                                    solution.result.schedule);
+        for (size_t i = 0; i < solution.deviations.size(); ++i) {
+            if (solution.deviations[i] > 0)
+                solution.missed.push_back(int(i));
+        }
+        break;
+    }
+    return solution;
+}
+
+} // namespace rotamond
