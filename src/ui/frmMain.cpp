@@ -476,6 +476,7 @@ LeagueDocument frmMain::leagueDocument() const
     d.interval = txtInterval->text();
     d.options = m_leagueMenu->options();
     d.names = m_names;
+    d.requirements = m_requirements->requirements();
     return d;
 }
 
@@ -499,6 +500,7 @@ void frmMain::showLeagueDocument(const LeagueDocument &d)
     txtInterval->setText(d.interval);
     m_leagueMenu->showOptions(d.options);
     m_names = d.names;
+    m_requirements->showRequirements(d.requirements);
 }
 
 void frmMain::cmdGo_Action()

@@ -6,8 +6,6 @@
 #include "prefs/RequirementsTimeSetting.h"
 #include "prefs/iniClass.h"
 #include "requirements/RobinxFile.h"
-#include "requirements/ScheduleEvaluator.h"
-#include "solver/SolvedRows.h"
 #include "ui/frmMain.h"
 #include "ui/requirements/SolveDialog.h"
 #include "ui/requirements/frmRequirements.h"
@@ -59,19 +57,6 @@ void fillGrid(ScheduleRows &rows, ScheduleGrid &grid, bool dated)
     grid.endUpdate();
 }
 
-// The requirements each constraint of `indexes` came from, each once, in list order.
-std::vector<int> originsOf(const LeagueInstance &instance, const std::vector<int> &indexes)
-{
-    std::vector<int> rows;
-    for (int k : indexes) {
-        if (k >= 0 && size_t(k) < instance.origin.size())
-            rows.push_back(instance.origin[size_t(k)]);
-    }
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    return rows;
-}
-
 } // namespace
 
 RequirementCommands::RequirementCommands(frmMain &window)
@@ -114,9 +99,8 @@ void RequirementCommands::showRequirements(const LeagueRequirements &requirement
     m_markNote.clear();
 }
 
-QString RequirementCommands::describe(int row) const
+QString RequirementCommands::describe(int row, const RequirementLeague &league) const
 {
-    const RequirementLeague league = setup().league();
     return describeRequirement(m_requirements[size_t(row)], league.teamNames, league.weekNames);
 }
 
@@ -181,19 +165,10 @@ void RequirementCommands::createSchedule()
     s.weeks = int(plan.W);
     if (!plan.dated)
         s.startDay.reset();
-    const RequirementLeague league = s.league();
-    QString why;
-    const std::optional<LeagueInstance> instance = toInstance(m_requirements, league.teamNames,
-                                                              league.weekNames, &why);
-    if (!instance) {
-        Dialogs::instance().message(&m_window,
-                                    u"The requirements do not fit the league: %1"_s.arg(why));
-        return;
-    }
-    solveAndShow(plan, *instance, m_timeLimitSeconds);
+    solveAndShow(plan, s.league(), m_timeLimitSeconds);
 }
 
-void RequirementCommands::solveAndShow(const SchedulePlan &plan, const LeagueInstance &instance,
+void RequirementCommands::solveAndShow(const SchedulePlan &plan, const RequirementLeague &league,
                                        int seconds, qint64 scale)
 {
     SolverOptions options = m_options;
@@ -201,28 +176,38 @@ void RequirementCommands::solveAndShow(const SchedulePlan &plan, const LeagueIns
         options.timeLimitMs = qint64(seconds) * 1000;
     else
         options.iterations *= scale;
-    SolveDialog progress(instance.requirements, options, &m_window, m_solve);
+    LeagueSolution solution;
+    SolveDialog progress(
+        [&](const SolverOptions &given) {
+            solution = m_solve
+                           ? m_solve(m_requirements, league.teamNames, league.weekNames, given)
+                           : solveLeague(m_requirements, league.teamNames, league.weekNames, given);
+        },
+        options, &m_window);
     const SolveDialog::Ending ending = progress.run();
     if (ending == SolveDialog::Ending::Cancelled)
         return;
-    const SolverResult &result = progress.result();
+    if (!solution.ran) {
+        Dialogs::instance().message(
+            &m_window, u"The requirements do not fit the league: %1"_s.arg(solution.problem));
+        return;
+    }
 
-    switch (result.outcome) {
+    switch (solution.result.outcome) {
     case SolverResult::Outcome::Impossible:
         Dialogs::instance().message(
-            &m_window, u"No schedule can be made for this league: %1"_s.arg(result.problem));
+            &m_window, u"No schedule can be made for this league: %1"_s.arg(solution.problem));
         return;
     case SolverResult::Outcome::Conflict: {
-        const std::vector<int> rows = originsOf(instance, result.conflict);
         QStringList words;
-        for (int row : rows)
-            words << describe(row);
+        for (int row : solution.conflict)
+            words << describe(row, league);
         QString text = u"These cannot all hold: %1."_s.arg(words.join(u"; "_s));
-        if (!result.conflictMinimal)
+        if (!solution.result.conflictMinimal)
             text += u" (Some of them may hold with the others; the time ran out before every "
                     "one was tried.)"_s;
         Dialogs::instance().message(&m_window, text);
-        m_marked = rows;
+        m_marked = solution.conflict;
         m_markNote = u"The marked requirements cannot all hold: change or remove one of them, "
                      "or make one a Prefer."_s;
         openMarked(m_marked, m_markNote);
@@ -232,46 +217,43 @@ void RequirementCommands::solveAndShow(const SchedulePlan &plan, const LeagueIns
     case SolverResult::Outcome::NotFound: break;
     }
 
-    showSchedule(plan, instance, result);
-    if (result.score.feasible()) {
+    showSchedule(plan, solution);
+    // The Musts the schedule breaks (a Prefer missed is no news).
+    std::vector<int> broken;
+    for (int row : solution.missed) {
+        if (row >= 0 && size_t(row) < m_requirements.size() && m_requirements[size_t(row)].must)
+            broken.push_back(row);
+    }
+    if (broken.empty() && solution.result.score.feasible()) {
         m_marked.clear();
         m_markNote.clear();
         return;
     }
 
     // The best found breaks some Musts: show which, and offer more time.
-    Requirements measured = instance.requirements;
-    ScheduleEvaluator evaluator(measured);
-    std::vector<int> broken;
-    for (const Violation &v : evaluator.evaluate(result.schedule).violations) {
-        if (v.hard && v.number > 0)
-            broken.push_back(v.number - 1);
-    }
-    const std::vector<int> rows = originsOf(instance, broken);
-    const QString count = rows.size() == 1 ? u"1 Must"_s : u"%1 Musts"_s.arg(rows.size());
+    const QString count = broken.size() == 1 ? u"1 Must"_s : u"%1 Musts"_s.arg(broken.size());
     const QString stopped = ending == SolveDialog::Ending::Stopped
                                 ? u"before it was stopped"_s
                                 : (options.iterations > 0 ? u"within its moves"_s
                                                           : u"in %1 s"_s.arg(seconds));
     const QString note = u"The schedule shown breaks the marked requirements: no schedule "
                          "meeting every Must was found %1."_s.arg(stopped);
-    m_marked = rows;
+    m_marked = broken;
     m_markNote = note;
     const QString question = u"No schedule meeting every Must was found %1. The best found, now "
                              "shown, breaks %2. Look again for %3 s?"_s.arg(stopped, count)
                                  .arg(seconds * 2);
     if (Dialogs::instance().confirm(&m_window, question, u"Try &Longer"_s)) {
-        solveAndShow(plan, instance, seconds * 2, scale * 2);
+        solveAndShow(plan, league, seconds * 2, scale * 2);
         return;
     }
-    openMarked(rows, note);
+    openMarked(broken, note);
 }
 
-void RequirementCommands::showSchedule(const SchedulePlan &plan, const LeagueInstance &instance,
-                                       const SolverResult &result)
+void RequirementCommands::showSchedule(const SchedulePlan &plan, const LeagueSolution &solution)
 {
     frmMain &w = m_window;
-    SolvedRows rows(plan, instance.requirements, result.schedule);
+    SolvedRows rows = solution.rows(plan);
     ScheduleGrid made;
     fillGrid(rows, made, plan.dated);
     w.m_presentation = ScheduleGenerator::sizeColumns(rows.columnCount(), plan.dated,

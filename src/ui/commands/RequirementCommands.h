@@ -1,7 +1,7 @@
 #pragma once
 
 #include "requirements/LeagueRequirements.h"
-#include "solver/RequirementsSolver.h"
+#include "solver/LeagueSolve.h"
 
 #include <QObject>
 #include <QString>
@@ -14,7 +14,7 @@ class QAction;
 namespace rotamond {
 
 class frmMain;
-struct LeagueInstance;
+struct RequirementLeague;
 struct RequirementSetup;
 struct SchedulePlan;
 
@@ -47,11 +47,12 @@ public:
     // What the engine is given besides its time: tests set a budget of moves (then the
     // time limit is not used), a seed and the threads here.
     SolverOptions &solverOptions() { return m_options; }
-    // The engine Create Schedule runs (tests give one that misses on purpose).
-    void setSolve(std::function<SolverResult(const Requirements &, const SolverOptions &)> solve)
-    {
-        m_solve = std::move(solve);
-    }
+    // What Create Schedule runs: solveLeague, or a test's own (one that misses on
+    // purpose).
+    using Solve = std::function<LeagueSolution(
+        const LeagueRequirements &, const std::vector<QString> &teamNames,
+        const std::vector<QString> &weekNames, const SolverOptions &)>;
+    void setSolve(Solve solve) { m_solve = std::move(solve); }
     // The requirements marked in the window (a conflict, or the Musts the schedule
     // shown breaks), and why.
     const std::vector<int> &marked() const { return m_marked; }
@@ -64,22 +65,21 @@ signals:
     void setupChanged();
 
 private:
-    // Runs the engine for `instance` for `seconds` (or, given a budget of moves, `scale`
-    // times that budget) and shows what it found.
-    void solveAndShow(const SchedulePlan &plan, const LeagueInstance &instance, int seconds,
+    // Runs the engine for `seconds` (or, given a budget of moves, `scale` times that
+    // budget) and shows what it found.
+    void solveAndShow(const SchedulePlan &plan, const RequirementLeague &league, int seconds,
                       qint64 scale = 1);
-    void showSchedule(const SchedulePlan &plan, const LeagueInstance &instance,
-                      const SolverResult &result);
+    void showSchedule(const SchedulePlan &plan, const LeagueSolution &solution);
     // Opens the window with `rows` marked and `note` saying why.
     void openMarked(std::vector<int> rows, QString note);
-    QString describe(int row) const;
+    QString describe(int row, const RequirementLeague &league) const;
 
     frmMain &m_window;
     QAction *mnuRequirements = nullptr;
     LeagueRequirements m_requirements;
     int m_timeLimitSeconds;
     SolverOptions m_options;
-    std::function<SolverResult(const Requirements &, const SolverOptions &)> m_solve;
+    Solve m_solve;
     std::vector<int> m_marked;
     QString m_markNote;
 };

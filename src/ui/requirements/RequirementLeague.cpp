@@ -17,10 +17,8 @@ RequirementLeague RequirementLeague::make(int teams, int weeks, const TeamNames 
     RequirementLeague league;
     league.teams = std::max(0, teams);
     league.weeks = std::max(0, weeks);
-    for (int t = 0; t < league.teams; ++t) {
-        const QString name = names.name(t + 1);
-        league.teamNames.push_back(name.isEmpty() ? u"Team %1"_s.arg(t + 1) : name);
-    }
+    for (int t = 0; t < league.teams; ++t)
+        league.teamNames.push_back(names.name(t + 1));
     if (startDay) {
         // A week moves on by 7 days, and again past an off date, as the grid's dates do.
         qint64 day = *startDay;
@@ -36,8 +34,7 @@ RequirementLeague RequirementLeague::make(int teams, int weeks, const TeamNames 
                 locale.toString(Date::fromDayNumber(day).toQDate(), u"d MMM yyyy"_s));
         }
     } else {
-        for (int w = 0; w < league.weeks; ++w)
-            league.weekNames.push_back(u"week %1"_s.arg(w + 1));
+        league.weekNames.assign(size_t(league.weeks), QString());
     }
     return league;
 }
@@ -53,9 +50,9 @@ int RequirementLeague::weekOfDay(qint64 day) const
 
 QString RequirementLeague::teamName(int team) const
 {
-    if (team >= 0 && size_t(team) < teamNames.size())
+    if (team >= 0 && size_t(team) < teamNames.size() && !teamNames[size_t(team)].isEmpty())
         return teamNames[size_t(team)];
-    return QString::number(team + 1);
+    return u"Team %1"_s.arg(team + 1);
 }
 
 } // namespace rotamond

@@ -10,9 +10,10 @@
 
 namespace rotamond {
 
-// The teams and weeks a league's requirements speak of, as the Requirements window
-// names them: a team by its name (or "Team 3" when it has none), a week by its date
-// when the schedule is dated ("12 Oct 2026"), else by its number ("week 3").
+// The teams and weeks a league's requirements speak of: a team by its name, a week by
+// its date when the schedule is dated ("12 Oct 2026"). The names are the engine's and
+// describeRequirement's, empty for a team without a name or a week of an undated
+// league (which are then told by number).
 struct RequirementLeague
 {
     int teams = 0;
@@ -26,7 +27,7 @@ struct RequirementLeague
     // The week whose seven days hold `day`; -1 for none (before the first week, after
     // the last, or in a week the off dates skip).
     int weekOfDay(qint64 day) const;
-    // "Lions", or "Team 3"; the number alone past the list.
+    // How the editor lists a team: "Lions", or "Team 3".
     QString teamName(int team) const;
 
     // The league of `teams` teams over `weeks` weeks, dated from `startDay` a week

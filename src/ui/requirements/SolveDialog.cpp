@@ -42,12 +42,11 @@ QString SolveDialog::timeText(const SolverStatus &status)
     return u"%1 s so far."_s.arg(status.elapsedMs / 1000);
 }
 
-SolveDialog::SolveDialog(const Requirements &requirements, const SolverOptions &options,
-                         QWidget *parent, Solve solve)
+SolveDialog::SolveDialog(std::function<void(const SolverOptions &)> work,
+                         const SolverOptions &options, QWidget *parent)
     : QDialog(parent, dialogFlags())
-    , m_requirements(requirements)
+    , m_work(std::move(work))
     , m_options(options)
-    , m_solve(solve ? std::move(solve) : Solve(&RequirementsSolver::solve))
 {
     setWindowTitle(u"Create Schedule"_s);
     setWindowModality(Qt::WindowModal);
@@ -96,7 +95,7 @@ SolveDialog::Ending SolveDialog::run()
     };
     std::thread worker([this, options] {
         try {
-            m_result = m_solve(m_requirements, options);
+            m_work(options);
         } catch (...) {
             m_failure = std::current_exception();
         }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "requirements/Requirements.h"
 #include "solver/RequirementsSolver.h"
 
 #include <QDialog>
@@ -33,17 +32,15 @@ public:
         Cancelled, // Cancel (or the window closed): drop the answer
     };
 
-    // The engine: RequirementsSolver::solve, or a test's own.
-    using Solve = std::function<SolverResult(const Requirements &, const SolverOptions &)>;
-
-    SolveDialog(const Requirements &requirements, const SolverOptions &options,
-                QWidget *parent = nullptr, Solve solve = {});
+    // `work` runs the engine with the options it is given (the stop flag and the
+    // progress of this dialog set in them) and keeps its answer; it runs on the worker.
+    SolveDialog(std::function<void(const SolverOptions &)> work, const SolverOptions &options,
+                QWidget *parent = nullptr);
     ~SolveDialog() override;
 
-    // Runs the engine, the dialog shown meanwhile; returns once the engine has ended.
-    // An exception the engine threw is thrown again here.
+    // Runs the work, the dialog shown meanwhile; returns once it has ended. An
+    // exception it threw is thrown again here.
     Ending run();
-    const SolverResult &result() const { return m_result; }
 
     void stop();
     void reject() override; // Cancel, Escape and the close button
@@ -61,10 +58,8 @@ signals:
 private:
     void poll();
 
-    const Requirements &m_requirements;
+    std::function<void(const SolverOptions &)> m_work;
     SolverOptions m_options;
-    Solve m_solve;
-    SolverResult m_result;
     std::exception_ptr m_failure;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_done{false};

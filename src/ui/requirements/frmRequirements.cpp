@@ -1,8 +1,8 @@
 #include "ui/requirements/frmRequirements.h"
 
+#include "league/LeagueRobinx.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSave.h"
-#include "requirements/RobinxFile.h"
 #include "ui/requirements/RequirementEditor.h"
 #include "widgets/WindowParts.h"
 
@@ -38,13 +38,13 @@ QString documentsFolder()
 
 // A file's team names become the league's, unless they are only the teams' numbers
 // (counted from 0 or from 1), which the league shows anyway.
-TeamNames namesOf(const Requirements &requirements)
+TeamNames namesOf(const std::vector<QString> &teamNames)
 {
     bool numbers0 = true;
     bool numbers1 = true;
     QStringList names;
-    for (int t = 0; t < requirements.teamCount(); ++t) {
-        const QString &name = requirements.teamNames[size_t(t)];
+    for (size_t t = 0; t < teamNames.size(); ++t) {
+        const QString &name = teamNames[t];
         numbers0 = numbers0 && name == QString::number(t);
         numbers1 = numbers1 && name == QString::number(t + 1);
         names << name;
@@ -235,7 +235,8 @@ void frmRequirements::fillList(int select)
     const RequirementShape shape = requirementShape(m_league.teams, m_league.weeks);
     lblShape->setText(shapeText(shape));
     QStringList warnings;
-    for (const QString &w : requirementWarnings(m_list, shape, m_league.teamNames))
+    for (const QString &w :
+         requirementWarnings(m_list, shape, m_league.teamNames, m_league.weekNames))
         warnings << w;
     lblWarnings->setText(warnings.join(u'\n'));
     lblWarnings->setVisible(!warnings.isEmpty());
@@ -334,29 +335,30 @@ void frmRequirements::cmdImport_Action()
                                                              kRobinxFilter + u";;All Files (*)"_s);
     if (path.isEmpty())
         return;
-    Requirements read;
-    RobinxFile::Error error;
-    if (!RobinxFile::readInstanceFile(path, read, &error)) {
+    QString why;
+    const std::optional<RobinxLeague> read = robinxFileToLeague(path, &why);
+    if (!read) {
         Dialogs::instance().warningWithDetails(this, u"The requirements could not be read."_s,
-                                               QDir::toNativeSeparators(path) + u'\n'
-                                                   + error.message);
+                                               QDir::toNativeSeparators(path) + u'\n' + why);
         return;
     }
+    const int teams = int(read->teamNames.size());
+    const int weeks = int(read->weekNames.size());
     RequirementSetup setup = m_setup;
-    const bool reshaped = read.teamCount() != m_setup.teams || read.slotCount() != m_setup.weeks;
+    const bool reshaped = teams != m_setup.teams || weeks != m_setup.weeks;
     if (reshaped) {
         const QString question =
             u"The file is a league of %1 teams over %2 weeks; this league has %3 teams over %4 "
-            "weeks. Take the file's teams and weeks?"_s.arg(read.teamCount())
-                .arg(read.slotCount())
+            "weeks. Take the file's teams and weeks?"_s.arg(teams)
+                .arg(weeks)
                 .arg(m_setup.teams)
                 .arg(m_setup.weeks);
         if (!Dialogs::instance().confirm(this, question, u"Take Them"_s))
             return;
-        setup.teams = read.teamCount();
-        setup.weeks = read.slotCount();
+        setup.teams = teams;
+        setup.weeks = weeks;
     }
-    const TeamNames names = namesOf(read);
+    const TeamNames names = namesOf(read->teamNames);
     if (!names.isEmpty())
         setup.names = names;
     if (reshaped || !names.isEmpty()) {
@@ -364,17 +366,23 @@ void frmRequirements::cmdImport_Action()
         m_imported = setup;
         m_league = setup.league();
     }
-    m_list = fromInstance(read);
+    m_list = read->requirements;
     m_marked.clear();
     fillList(m_list.empty() ? -1 : 0);
+    if (!read->warnings.empty()) {
+        QStringList lines;
+        for (const QString &w : read->warnings)
+            lines << w;
+        Dialogs::instance().message(this, lines.join(u'\n'));
+    }
 }
 
 void frmRequirements::cmdExport_Action()
 {
     QString why;
-    const std::optional<LeagueInstance> instance = toInstance(m_list, m_league.teamNames,
-                                                              m_league.weekNames, &why);
-    if (!instance) {
+    const std::optional<QByteArray> bytes = requirementsToRobinx(m_list, m_league.teamNames,
+                                                                 m_league.weekNames, &why);
+    if (!bytes) {
         Dialogs::instance().message(this, u"The requirements cannot be exported: %1"_s.arg(why));
         return;
     }
@@ -382,11 +390,12 @@ void frmRequirements::cmdExport_Action()
         this, documentsFolder() + u"/requirements.xml"_s, kRobinxFilter);
     if (path.isEmpty())
         return;
-    const QByteArray bytes = RobinxFile::writeInstance(instance->requirements);
     QString reason;
     const FileSave::Result result = FileSave::save(
         path,
-        [&](QIODevice &device, QString *error) { return FileSave::writeAll(device, bytes, error); },
+        [&](QIODevice &device, QString *error) {
+            return FileSave::writeAll(device, *bytes, error);
+        },
         &reason);
     if (result != FileSave::Result::Saved) {
         Dialogs::instance().warningWithDetails(this, u"The requirements could not be exported."_s,

@@ -135,6 +135,7 @@ private slots:
         QCOMPARE(dated.weekNames[1], u"12 Oct 2026"_s);
         QCOMPARE(dated.weekNames[2], u"26 Oct 2026"_s); // 19 Oct is off
         QCOMPARE(dated.teamName(3), u"Team 4"_s);
+        QCOMPARE(dated.teamNames[3], QString());
         // A day marks the week whose seven days hold it; an off week holds none.
         QCOMPARE(dated.weekOfDay(Date(2026, 10, 14).dayNumber()), 1);
         QCOMPARE(dated.weekOfDay(Date(2026, 10, 20).dayNumber()), -1);
@@ -142,7 +143,7 @@ private slots:
         QCOMPARE(dated.weekOfDay(Date(2026, 11, 29).dayNumber()), 6);
         QCOMPARE(dated.weekOfDay(Date(2026, 12, 6).dayNumber()), 7);
         QCOMPARE(dated.weekOfDay(Date(2026, 12, 7).dayNumber()), -1);
-        QCOMPARE(plainSetup().league().weekNames[2], u"week 3"_s);
+        QCOMPARE(plainSetup().league().weekNames[2], QString()); // told by number
     }
 
     void editorMakesEachKind_data()

@@ -5,7 +5,8 @@
 #include "generator/ScheduleRows.h"
 #include "prefs/RequirementsTimeSetting.h"
 #include "prefs/iniClass.h"
-#include "solver/RequirementsSolver.h"
+#include "solver/LeagueSolve.h"
+#include "ui/commands/LeagueFileCommands.h"
 #include "ui/commands/RequirementCommands.h"
 #include "ui/frmMain.h"
 #include "ui/requirements/RequirementEditor.h"
@@ -172,8 +173,9 @@ private slots:
         MainWindowControls c(*w);
         c.cmdGo->click();
         QCOMPARE(m_dialogs->messages,
-                 QStringList{u"These cannot all hold: Team 1 cannot play on week 1; Team 1 "
-                             "plays Team 2 on week 1."_s});
+                 QStringList{
+                     u"These cannot all hold: team 1 cannot play on week 1; team 1 plays team 2 on "
+                     "week 1."_s});
         QCOMPARE(m_dialogs->modalTitles, QStringList{u"Requirements"_s});
         QCOMPARE(marked, (std::vector<int>{1, 2}));
         QCOMPARE(w->grid().RowCount(), 0);
@@ -193,16 +195,20 @@ private slots:
                         {make(RequirementKind::CannotPlay, 0, -1, {0}),
                          make(RequirementKind::FixedGame, 0, 1, {0})});
         QList<qint64> budgets;
-        w->requirements().setSolve([&](const Requirements &all, const SolverOptions &options) {
-            budgets << options.iterations;
-            Requirements fewer = all;
-            fewer.constraints.erase(fewer.constraints.begin());
-            fewer.constraints.front().number = 1;
-            SolverResult result = RequirementsSolver::solve(fewer, options);
-            result.outcome = SolverResult::Outcome::NotFound;
-            result.score = {1, 0};
-            return result;
-        });
+        w->requirements().setSolve(
+            [&](const LeagueRequirements &all, const std::vector<QString> &teams,
+                const std::vector<QString> &weeks, const SolverOptions &options) {
+                budgets << options.iterations;
+                LeagueSolution solution = solveLeague({all.begin() + 1, all.end()}, teams, weeks,
+                                                      options);
+                solution.instance = *toInstance(all, teams, weeks, nullptr);
+                solution.result.outcome = SolverResult::Outcome::NotFound;
+                solution.result.score = {1, 0};
+                solution.deviations = requirementDeviations(solution.instance, int(all.size()),
+                                                            solution.result.schedule);
+                solution.missed = {0};
+                return solution;
+            });
         std::vector<int> marked;
         m_dialogs->onModal = [&](QDialog *dialog) {
             if (auto *window = qobject_cast<frmRequirements *>(dialog))
@@ -302,6 +308,24 @@ private slots:
         RequirementsTimeSetting stored;
         stored.load(iniClass(settingsPath()));
         QCOMPARE(stored.seconds, 45);
+    }
+
+    // The league file keeps the requirements: saved, changed, and opened again as
+    // they were, with nothing left unsaved.
+    void savedAndOpenedWithTheLeague()
+    {
+        const LeagueRequirements kept{make(RequirementKind::CannotPlay, 2, -1, {1, 3}),
+                                      make(RequirementKind::SharedGround, 0, 1, {}, false)};
+        auto w = league(4, 8, kept);
+        const QString file = m_dir.filePath(u"kept.rotamond"_s);
+        m_dialogs->saveAnswers = {file};
+        QVERIFY(w->leagueFiles().mnuSaveLeague_Action());
+        QVERIFY(!w->isWindowModified());
+
+        auto other = league(4, 8, {});
+        QVERIFY(other->leagueFiles().openLeague(file));
+        QCOMPARE(other->requirements().requirements(), kept);
+        QVERIFY(!other->isWindowModified());
     }
 
 private:
