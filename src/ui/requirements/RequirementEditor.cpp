@@ -15,6 +15,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -307,6 +308,11 @@ RequirementEditor::RequirementEditor(const RequirementLeague &league,
     connect(cboWeight, &QComboBox::currentIndexChanged, this, &RequirementEditor::updateWeight);
     connect(cmdOK, &QPushButton::clicked, this, &RequirementEditor::cmdOK_Action);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Ctrl+Return takes the window from anywhere, the week list and the month view too.
+    for (const QKeySequence &keys :
+         {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this,
+                &RequirementEditor::cmdOK_Action);
     connect(lstWeeks, &QListWidget::itemChanged, lblMissing, &QLabel::clear);
 
     // The requirement given.

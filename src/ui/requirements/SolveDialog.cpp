@@ -3,6 +3,7 @@
 #include "widgets/WindowParts.h"
 
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
 #include <QProgressBar>
@@ -91,7 +92,10 @@ SolveDialog::Ending SolveDialog::run()
         const std::lock_guard lock(m_mutex);
         m_status = status;
         m_hasStatus = true;
-        return !m_stop.load();
+        // A schedule that meets every requirement and misses no preference cannot be
+        // bettered: the rest of the time would be spent for nothing.
+        const bool perfect = status.hasSchedule && status.best == Score{};
+        return !m_stop.load() && !perfect;
     };
     std::thread worker([this, options] {
         try {
@@ -103,6 +107,7 @@ SolveDialog::Ending SolveDialog::run()
     });
     QEventLoop loop;
     m_loop = &loop;
+    m_clock.start();
     m_timer->start();
     show();
     cmdStop->setFocus();
@@ -124,11 +129,20 @@ void SolveDialog::poll()
         return;
     }
     SolverStatus status;
+    bool reported = false;
     {
         const std::lock_guard lock(m_mutex);
-        if (!m_hasStatus)
-            return;
+        reported = m_hasStatus;
         status = m_status;
+    }
+    if (!reported) {
+        // The engine reports between its steps; a long first step (proving a conflict)
+        // still shows the clock running.
+        status.elapsedMs = m_clock.elapsed();
+        status.timeLimitMs = m_options.timeLimitMs;
+        if (status.timeLimitMs > 0)
+            lblTime->setText(timeText(status));
+        return;
     }
     lblTime->setText(timeText(status));
     lblBest->setText(bestText(status));

@@ -3,6 +3,7 @@
 #include "solver/RequirementsSolver.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 #include <atomic>
 #include <exception>
@@ -67,6 +68,7 @@ private:
     std::mutex m_mutex;
     SolverStatus m_status; // guarded by m_mutex
     bool m_hasStatus = false;
+    QElapsedTimer m_clock;
 
     QLabel *lblTime = nullptr;
     QLabel *lblBest = nullptr;

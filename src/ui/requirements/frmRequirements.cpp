@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QStyle>
@@ -191,6 +192,10 @@ frmRequirements::frmRequirements(const RequirementSetup &setup,
     connect(cmdExport, &QPushButton::clicked, this, &frmRequirements::cmdExport_Action);
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Ctrl+Return takes the window from anywhere, the week list and the month view too.
+    for (const QKeySequence &keys :
+         {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, &QDialog::accept);
     connect(lstRequirements, &QTreeWidget::itemDoubleClicked, this,
             &frmRequirements::cmdEdit_Action);
     connect(lstRequirements, &QTreeWidget::itemSelectionChanged, this,
