@@ -95,6 +95,7 @@ frmRequirements::frmRequirements(const RequirementSetup &setup,
     , m_setup(setup)
     , m_league(setup.league())
     , m_list(requirements)
+    , m_startList(requirements)
 {
     setWindowTitle(u"Requirements"_s);
     setMinimumSize(520, 380);
@@ -406,6 +407,15 @@ void frmRequirements::cmdExport_Action()
         Dialogs::instance().warningWithDetails(this, u"The requirements could not be exported."_s,
                                                QDir::toNativeSeparators(path) + u'\n' + reason);
     }
+}
+
+void frmRequirements::reject()
+{
+    if ((m_list != m_startList || m_imported)
+        && !Dialogs::instance().confirm(this, u"Discard the changes to the requirements?"_s,
+                                        u"&Discard"_s))
+        return;
+    QDialog::reject();
 }
 
 bool frmRequirements::eventFilter(QObject *watched, QEvent *event)

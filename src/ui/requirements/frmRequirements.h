@@ -76,6 +76,9 @@ public:
     // What the second column shows: "Must", "Prefer (Normal)", "Prefer (weight 7)".
     static QString strengthText(const LeagueRequirement &requirement);
 
+    // Cancel, Escape or the close button: changes made are asked about first.
+    void reject() override;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -89,6 +92,7 @@ private:
     RequirementSetup m_setup;
     RequirementLeague m_league;
     LeagueRequirements m_list;
+    LeagueRequirements m_startList;
     std::vector<int> m_marked;
     QString m_markNote;
     std::optional<RequirementSetup> m_imported;

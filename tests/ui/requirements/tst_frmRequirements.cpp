@@ -324,6 +324,15 @@ private slots:
         };
         QTest::keyClick(find<QTreeWidget>(window, u"lstRequirements"_s), Qt::Key_Return);
         QCOMPARE(window.requirements(), LeagueRequirements{wanted});
+
+        // Cancel asks before the added requirement is lost; saying no keeps the window.
+        m_dialogs->confirmAnswers = {false};
+        find<QPushButton>(window, u"cmdCancel"_s)->click();
+        QVERIFY(window.isVisible());
+        QCOMPARE(m_dialogs->confirmations.size(), 1);
+        m_dialogs->confirmAnswers = {true};
+        find<QPushButton>(window, u"cmdCancel"_s)->click();
+        QVERIFY(!window.isVisible());
     }
 
     // More blackouts for a team than spare weeks are warned of.
