@@ -1,11 +1,12 @@
 #include "cli/CommandLine.h"
 
-#include "solver/SolvedRows.h"
 #include "cli/TerminalProgress.h"
+#include "generator/OffDates.h"
 #include "generator/ProgressRows.h"
 #include "generator/ScheduleGenerator.h"
 #include "generator/ScheduleStream.h"
 #include "league/LeagueFile.h"
+#include "league/LeagueReader.h"
 #include "league/LeagueRows.h"
 #include "output/writers/CalendarWriter.h"
 #include "output/writers/ExportFormat.h"
@@ -19,9 +20,12 @@
 #include "prefs/MainWindowSettings.h"
 #include "report/FairnessReport.h"
 #include "report/ReportCsv.h"
+#include "requirements/LeagueRequirements.h"
 #include "requirements/RobinxFile.h"
 #include "requirements/ScheduleEvaluator.h"
+#include "solver/LeagueSolve.h"
 #include "solver/RequirementsSolver.h"
+#include "solver/SolvedRows.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -99,13 +103,18 @@ const char kUsage[] =
     "                       breaks and games per slot of each team) as CSV instead\n"
     "                       of the schedule\n"
     "  --requirements FILE  a league's requirements: a RobinX instance (XML) with its\n"
-    "                       teams, slots and constraints; without --score, writes a\n"
+    "                       teams, slots and constraints, or a league file\n"
+    "                       (.rotamond) with its teams, weeks, dates and\n"
+    "                       requirements (Musts are hard, Prefers soft), told apart\n"
+    "                       by their content; without --score, writes a\n"
     "                       schedule that meets every hard constraint and as few\n"
     "                       soft ones as the time allows (a slot is a week, a\n"
     "                       resting team has a bye; the file names the teams). Exit\n"
     "                       3: none found in time (the best found is written); 4:\n"
     "                       the hard constraints conflict (the conflicting ones are\n"
-    "                       named, nothing is written)\n"
+    "                       named, nothing is written). A league file gives the\n"
+    "                       dates and times: --start, --off, --first-time and\n"
+    "                       --interval are refused beside it\n"
     "  --time-limit SECONDS with --requirements: how long to search (default 60)\n"
     "  --iterations N       with --requirements: search for N local-search moves\n"
     "                       instead of a time (the answer then depends on the seed\n"
@@ -769,6 +778,124 @@ std::optional<CliError> writeLeague(const QCommandLineParser &parser, QIODevice 
     return error;
 }
 
+// Whether `path` holds a league file (JSON) rather than a RobinX instance (XML): told by
+// its first byte other than white space or a byte order mark, whatever its name.
+bool isLeagueFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray head = file.read(4096);
+    if (head.startsWith("\xEF\xBB\xBF"))
+        head.remove(0, 3);
+    for (const char c : head) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
+            continue;
+        return c == '{';
+    }
+    return false;
+}
+
+// A league file's requirements, as --requirements schedules them: the league's own
+// teams, weeks and dates, and its requirements named in the organiser's words.
+struct LeagueSource
+{
+    LeagueRequirements list;
+    std::vector<QString> teamNames;
+    std::vector<QString> weekNames; // a week's date, or empty in an undated league
+    LeagueInstance instance;
+
+    QString requirementText(int index) const
+    {
+        return QStringLiteral("%1 (requirement %2)")
+            .arg(escapeControls(describeRequirement(list[size_t(index)], teamNames, weekNames)))
+            .arg(index + 1);
+    }
+};
+
+// The league in `path`: `request` gets the grid's fields as the window would hold them
+// (in the default locale, which must be the output's), `source` its requirements.
+std::optional<CliError> readLeagueSource(const QString &path, ScheduleRequest &request,
+                                         LeagueSource &source)
+{
+    const auto refusal = [&path](const LeagueFile::ReadResult &read) {
+        return usageError(
+            QStringLiteral("cannot use the league '%1': %2%3")
+                .arg(path, read.message, read.details.isEmpty() ? QString() : u' ' + read.details));
+    };
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return refusal({LeagueFile::Status::CannotRead,
+                        QStringLiteral("The league file could not be opened."),
+                        file.errorString()});
+    // Only the league's fields: a schedule saved in it is not needed.
+    LeagueReader reader(file, file.isSequential() ? 0 : file.size(), nullptr);
+    const LeagueFile::ReadResult read = reader.readHead();
+    if (!read.ok())
+        return refusal(read);
+    const LeagueDocument document = reader.takeDocument();
+
+    request.txtNumTeams = document.teams;
+    request.txtNumWeeks = document.weeks;
+    request.names = document.names;
+    if (document.startDay)
+        request.txtFirstWeek = DateText::shortDate(*document.startDay);
+    for (const qint64 day : document.offDays)
+        request.offDates << DateText::shortDate(day);
+    const QDate today = Clock::now().date();
+    const qint64 second = document.firstStartTime.value_or(0);
+    request.dtFirstStartTime = document.firstStartTime
+                                   ? Date(today.year(), today.month(), today.day(), second / 3600,
+                                          second / 60 % 60)
+                                   : Date::fromQDateTime(Clock::now());
+    request.txtInterval = document.interval;
+    const RequestCheck check = ScheduleGenerator::checkRequest(request);
+    if (!check.plan) {
+        return usageError(QStringLiteral("cannot use the league '%1': %2")
+                              .arg(path, check.outcome.message.isEmpty()
+                                             ? QStringLiteral("it has no teams")
+                                             : check.outcome.message));
+    }
+    const SchedulePlan &plan = *check.plan;
+    for (qint64 team = 1; team <= plan.teams; ++team)
+        source.teamNames.push_back(plan.names.name(team));
+    // The weeks' dates as the grid shows them.
+    source.weekNames.assign(size_t(std::max<qint64>(plan.W, 0)), QString());
+    if (plan.dated) {
+        const OffDates offDates(plan.offDates);
+        const ShortDateFormatter dates;
+        qint64 day = plan.startDay;
+        for (QString &name : source.weekNames) {
+            name = dates.format(day);
+            do {
+                day += 7;
+            } while (offDates.contains(day));
+        }
+    }
+    source.list = document.requirements;
+    QString why;
+    std::optional<LeagueInstance> instance = toInstance(source.list, source.teamNames,
+                                                        source.weekNames, &why);
+    if (!instance) {
+        return usageError(QStringLiteral("cannot schedule the league '%1': %2").arg(path, why));
+    }
+    source.instance = std::move(*instance);
+    return std::nullopt;
+}
+
+// "Lions cannot play on 5 Oct 2026 (requirement 2); ...": a conflict in the league's words.
+QString leagueConflictText(const LeagueSource &source, const SolverResult &result)
+{
+    QStringList parts;
+    for (const int index : conflictingRequirements(source.instance, result))
+        parts << source.requirementText(index);
+    QString text = parts.isEmpty() ? QStringLiteral("the league's own shape (its teams and weeks)")
+                                   : parts.join(QStringLiteral("; "));
+    if (!result.conflictMinimal)
+        text += QStringLiteral(" (the time ran out before each of them was shown to be needed)");
+    return text;
+}
+
 // The lines of --score: the two figures, then each violated constraint.
 QByteArray scoreText(const Evaluation &evaluation)
 {
@@ -817,7 +944,14 @@ std::optional<CliError> scoreRequirements(const QCommandLineParser &parser, QIOD
 
     Requirements requirements;
     RobinxFile::Error error;
-    if (!RobinxFile::readInstanceFile(requirementsPath, requirements, &error)) {
+    if (isLeagueFile(requirementsPath)) {
+        // A league's requirements as its window exports them, weeks named by their dates.
+        ScheduleRequest request;
+        LeagueSource league;
+        if (auto failure = readLeagueSource(requirementsPath, request, league))
+            return failure;
+        requirements = std::move(league.instance.requirements);
+    } else if (!RobinxFile::readInstanceFile(requirementsPath, requirements, &error)) {
         return usageError(QStringLiteral("cannot use the requirements '%1': %2")
                               .arg(requirementsPath, error.message));
     }
@@ -962,44 +1096,74 @@ std::optional<CliError> solveRequirements(const QCommandLineParser &parser, QIOD
             return error;
         solver.seed = seed;
     }
-    if (parser.isSet(QStringLiteral("off")) && !parser.isSet(QStringLiteral("start")))
+    // A league file gives its dates and times; a RobinX file has none.
+    const QString path = parser.value(QStringLiteral("requirements"));
+    const bool leagueFile = isLeagueFile(path);
+    if (leagueFile) {
+        for (const char *name : {"start", "off", "first-time", "interval"}) {
+            if (parser.isSet(QString::fromLatin1(name))) {
+                return usageError(QStringLiteral("--%1 cannot be combined with a league file: "
+                                                 "the league gives its dates and times")
+                                      .arg(QString::fromLatin1(name)));
+            }
+        }
+    } else if (parser.isSet(QStringLiteral("off")) && !parser.isSet(QStringLiteral("start"))) {
         return usageError(QStringLiteral("--off needs --start: an off date needs a start date"));
+    }
 
     Options options;
     QLocale locale;
     if (auto error = readOutputOptions(parser, options, locale))
         return error;
-    if (options.calendar && !parser.isSet(QStringLiteral("start")))
+    if (!leagueFile && options.calendar && !parser.isSet(QStringLiteral("start")))
         return usageError(QStringLiteral("--format ics needs --start: a calendar needs the "
                                          "date of the first week"));
-    const QString path = parser.value(QStringLiteral("requirements"));
     if (path.isEmpty())
         return usageError(QStringLiteral("--requirements needs a file name"));
-    Requirements requirements;
-    RobinxFile::Error readError;
-    if (!RobinxFile::readInstanceFile(path, requirements, &readError)) {
-        return usageError(
-            QStringLiteral("cannot use the requirements '%1': %2").arg(path, readError.message));
-    }
-
-    // The grid's dates, times and names, as for any schedule.
-    ScheduleRequest request;
-    request.txtNumTeams = QString::number(requirements.teamCount());
-    request.txtNumWeeks = QString::number(requirements.slotCount());
-    QStringList names;
-    for (const QString &name : requirements.teamNames)
-        names << name;
-    request.names = TeamNames(names);
-    if (parser.isSet(QStringLiteral("interval"))) {
-        request.txtInterval = parser.value(QStringLiteral("interval"));
-        if (auto error = checkNumber(QStringLiteral("interval"), request.txtInterval))
-            return error;
-    }
-    if (auto error = readTeam(parser, request.names, requirements.teamCount(), options))
+    // Written over, the requirements would be lost.
+    if (auto error = checkNotInput(options, path, "requirements"))
         return error;
     const DefaultLocaleScope localeScope(locale);
-    if (auto error = readCalendar(parser, request))
-        return error;
+    std::optional<LeagueSource> league;
+    Requirements readRequirements;
+    ScheduleRequest request;
+    if (leagueFile) {
+        league.emplace();
+        if (auto error = readLeagueSource(path, request, *league))
+            return error;
+    } else {
+        RobinxFile::Error readError;
+        if (!RobinxFile::readInstanceFile(path, readRequirements, &readError)) {
+            return usageError(QStringLiteral("cannot use the requirements '%1': %2")
+                                  .arg(path, readError.message));
+        }
+        // The grid's dates, times and names, as for any schedule.
+        request.txtNumTeams = QString::number(readRequirements.teamCount());
+        request.txtNumWeeks = QString::number(readRequirements.slotCount());
+        QStringList names;
+        for (const QString &name : readRequirements.teamNames)
+            names << name;
+        request.names = TeamNames(names);
+        if (parser.isSet(QStringLiteral("interval"))) {
+            request.txtInterval = parser.value(QStringLiteral("interval"));
+            if (auto error = checkNumber(QStringLiteral("interval"), request.txtInterval))
+                return error;
+        }
+        if (auto error = readTeam(parser, request.names, readRequirements.teamCount(), options))
+            return error;
+        if (auto error = readCalendar(parser, request))
+            return error;
+    }
+    const Requirements &requirements = league ? league->instance.requirements : readRequirements;
+    if (league) {
+        if (options.calendar && request.txtFirstWeek.isEmpty()) {
+            return usageError(QStringLiteral("the league '%1' has no dates: a calendar needs the "
+                                             "date of the first week")
+                                  .arg(path));
+        }
+        if (auto error = readTeam(parser, request.names, requirements.teamCount(), options))
+            return error;
+    }
     const RequestCheck check = ScheduleGenerator::checkRequest(request);
     if (!check.plan && !options.robinx) {
         return usageError(check.outcome.message.isEmpty()
@@ -1027,7 +1191,8 @@ std::optional<CliError> solveRequirements(const QCommandLineParser &parser, QIOD
     case SolverResult::Outcome::Conflict:
         return CliError{kExitConflict,
                         QStringLiteral("no schedule can meet these requirements together: ")
-                            + conflictText(requirements, result)};
+                            + (league ? leagueConflictText(*league, result)
+                                      : conflictText(requirements, result))};
     case SolverResult::Outcome::Feasible:
     case SolverResult::Outcome::NotFound: break;
     }
@@ -1042,6 +1207,20 @@ std::optional<CliError> solveRequirements(const QCommandLineParser &parser, QIOD
     }
     if (written)
         return written;
+    if (result.outcome == SolverResult::Outcome::NotFound && league) {
+        // The Musts the schedule written misses, in the league's words.
+        const std::vector<qint64> deviations = requirementDeviations(
+            league->instance, int(league->list.size()), result.schedule);
+        QStringList missed;
+        for (size_t i = 0; i < deviations.size(); ++i) {
+            if (deviations[i] > 0 && league->list[i].must)
+                missed << league->requirementText(int(i));
+        }
+        return CliError{kExitNotFound,
+                        QStringLiteral("no schedule meeting every Must was found in the time "
+                                       "given; the schedule written misses %1")
+                            .arg(missed.join(QStringLiteral("; ")))};
+    }
     if (result.outcome == SolverResult::Outcome::NotFound) {
         return CliError{kExitNotFound,
                         QStringLiteral("no schedule meeting every hard constraint was found in "

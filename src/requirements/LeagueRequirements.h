@@ -28,15 +28,20 @@ enum class RequirementKind {
     NoAwayGame,       // `team` cannot play away on `weeks` (CA1, away, max 0)
     HomeGamesAtMost,  // `team` plays at most `count` home games in `weeks` (CA1, home)
     HomeGamesAtLeast, // `team` plays at least `count` home games in `weeks` (CA1, home)
-    SharedGround,     // `team` and `other` are never both at home in one week (CA4)
+    SharedGround,     // `team` and `other` are never both at home in one week (CA4, at
+                      // most 1 home game of the two a week), in `weeks` or, when it is
+                      // empty, every week
     FixedGame,        // `team` plays `other` in the week `weeks` holds; with `homeFixed`,
                       // `team` at home (GA1, min 1)
     NotOnWeeks,       // `team` does not play `other` on `weeks` (GA1, max 0)
-    HomeInARow,       // no team plays more than `count` home games in a row (CA3)
+    HomeInARow,       // no team plays more than `count` home games in a row (CA3: at most
+                      // `count` in any `count` + 1 of a team's own games; of the weeks,
+                      // SLOTS, in a compact league)
     AwayInARow,       // no team plays more than `count` away games in a row (CA3)
     BreaksPerTeam,    // at most `count` breaks per team (BR1)
     BreaksInTotal,    // at most `count` breaks in total (BR2)
-    MeetingsApart,    // the two meetings of a pair are at least `count` weeks apart (SE1)
+    MeetingsApart,    // the two meetings of a pair are at least `count` weeks apart (SE1,
+                      // min `count` - 1: weeks 3 and 8 are 5 apart, 4 between them)
     RankingBalance,   // every team within `count` home games of every other at every
                       // week (FA2)
     AsInFile,         // a constraint read from a RobinX file that no kind states

@@ -9,6 +9,7 @@
 #include "platform/Date.h"
 #include "report/FairnessReport.h"
 #include "report/ReportCsv.h"
+#include "requirements/LeagueRequirements.h"
 #include "requirements/RobinxFile.h"
 #include "requirements/ScheduleEvaluator.h"
 
@@ -74,6 +75,35 @@ const QByteArray kFiveTeams = "1 - 0,2 - 5,3 - 4\n"
                               "1 - 4,3 - 5,2 - 0\n"
                               "1 - 3,2 - 4,5 - 0\n"
                               "1 - 2,3 - 0,4 - 5\n";
+
+// A dated league of four named teams over eight weeks (the fourth week's date is off),
+// with Lions away on the second and third weeks and Tigers at home to Bears in the
+// fourth, and a wish against two home games in a row.
+LeagueDocument requirementsLeague()
+{
+    LeagueDocument d;
+    d.teams = QStringLiteral("4");
+    d.weeks = QStringLiteral("8");
+    d.startDay = Date(2026, 10, 5).dayNumber();
+    d.offDays = {Date(2026, 10, 26).dayNumber()};
+    d.names = TeamNames({QStringLiteral("Lions"), QStringLiteral("Tigers"), QStringLiteral("Bears"),
+                         QStringLiteral("Wolves")});
+    LeagueRequirement away;
+    away.team = 0;
+    away.weeks = {1, 2};
+    LeagueRequirement derby;
+    derby.kind = RequirementKind::FixedGame;
+    derby.team = 1;
+    derby.other = 2;
+    derby.homeFixed = true;
+    derby.weeks = {3};
+    LeagueRequirement rows;
+    rows.kind = RequirementKind::HomeInARow;
+    rows.must = false;
+    rows.count = 1;
+    d.requirements = {away, derby, rows};
+    return d;
+}
 
 } // namespace
 
@@ -1113,6 +1143,149 @@ private slots:
         const Score score = evaluator.score(schedule);
         QCOMPARE(score.infeasibility, 0);
         QVERIFY(run.out.contains("<ObjectiveValue infeasibility=\"0\" objective=\"0\""));
+    }
+
+    // --requirements with a league file: its teams, dates and requirements scheduled
+    // afresh, told from a RobinX file by what it holds; conflicts and misses in the
+    // organiser's words.
+    void leagueRequirements_data()
+    {
+        QTest::addColumn<QString>("arguments"); // LEAGUE: the league file
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("grid") << QStringLiteral("--format csv") << int(kExitOk) << QString();
+        QTest::newRow("solution") << QStringLiteral("--format robinx") << int(kExitOk) << QString();
+        QTest::newRow("calendar") << QStringLiteral("--format ics") << int(kExitOk) << QString();
+        QTest::newRow("conflict")
+            << QStringLiteral("CLASH") << int(kExitConflict)
+            << QStringLiteral("rotamond-cli: no schedule can meet these requirements together: "
+                              "Lions cannot play on 10/12/2026, 10/19/2026 (requirement 1); "
+                              "Lions plays Wolves on 10/19/2026 (requirement 4)\n");
+        QTest::newRow("a team the league lacks")
+            << QStringLiteral("ASTRAY") << int(kExitUsage)
+            << QStringLiteral("rotamond-cli: cannot schedule the league 'ASTRAY': Requirement 4 "
+                              "(\"team 8 cannot play on 10/12/2026\"): it names a team the "
+                              "league does not have (the league has 4 teams).\n");
+        QTest::newRow("dates given twice")
+            << QStringLiteral("--start 2026-01-05") << int(kExitUsage)
+            << QStringLiteral("rotamond-cli: --start cannot be combined with a league file: the "
+                              "league gives its dates and times\n");
+        QTest::newRow("written over") << QStringLiteral("--output LEAGUE") << int(kExitUsage)
+                                      << QStringLiteral("is the file that --requirements reads");
+    }
+    void leagueRequirements()
+    {
+        QFETCH(QString, arguments);
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const LeagueDocument document = requirementsLeague();
+        const QString path = dir.filePath(QStringLiteral("autumn.rotamond"));
+        QCOMPARE(LeagueFile::save(path, document, nullptr), FileSave::Result::Saved);
+        LeagueDocument clash = document;
+        LeagueRequirement wolves;
+        wolves.kind = RequirementKind::FixedGame;
+        wolves.team = 0;
+        wolves.other = 3;
+        wolves.weeks = {2};
+        clash.requirements.push_back(wolves);
+        const QString clashPath = dir.filePath(QStringLiteral("clash.rotamond"));
+        QCOMPARE(LeagueFile::save(clashPath, clash, nullptr), FileSave::Result::Saved);
+        LeagueDocument astray = document;
+        LeagueRequirement lost;
+        lost.team = 7;
+        lost.weeks = {1};
+        astray.requirements.push_back(lost);
+        const QString astrayPath = dir.filePath(QStringLiteral("astray.rotamond"));
+        QCOMPARE(LeagueFile::save(astrayPath, astray, nullptr), FileSave::Result::Saved);
+
+        QStringList argv{QStringLiteral("--requirements"), path,
+                         QStringLiteral("--iterations"),   QStringLiteral("20000"),
+                         QStringLiteral("--locale"),       QStringLiteral("en_US")};
+        for (const QString &argument : arguments.split(u' ', Qt::SkipEmptyParts)) {
+            if (argument == u"CLASH")
+                argv[1] = clashPath;
+            else if (argument == u"ASTRAY")
+                argv[1] = astrayPath;
+            else
+                argv << (argument == u"LEAGUE" ? path : argument);
+        }
+        const QByteArray before = readFile(path);
+        const Run run = runWith(argv);
+        QCOMPARE(run.code, code);
+        QCOMPARE(readFile(path), before);
+        if (code != kExitOk) {
+            QCOMPARE(run.out, QByteArray());
+            message.replace(u"ASTRAY"_s, astrayPath);
+            if (message.endsWith(u'\n'))
+                QCOMPARE(run.err, message);
+            else
+                QVERIFY2(run.err.contains(message), qPrintable(run.err));
+            return;
+        }
+        QCOMPARE(run.err, QString());
+        if (arguments.contains(u"robinx")) {
+            QString why;
+            const auto instance = toInstance(document.requirements,
+                                             {u"Lions"_s, u"Tigers"_s, u"Bears"_s, u"Wolves"_s},
+                                             std::vector<QString>(8), &why);
+            QVERIFY2(instance, qPrintable(why));
+            Schedule schedule;
+            RobinxFile::Error error;
+            QVERIFY2(RobinxFile::readSolution(run.out, instance->requirements, schedule, &error),
+                     qPrintable(error.message));
+            ScheduleEvaluator evaluator(instance->requirements);
+            QCOMPARE(evaluator.score(schedule).infeasibility, 0);
+            // --score measures it against the league file as well.
+            const QString solution = dir.filePath(QStringLiteral("solution.xml"));
+            writeFile(solution, run.out);
+            const Run score = runWith(
+                {QStringLiteral("--requirements"), path, QStringLiteral("--score"), solution});
+            QCOMPARE(score.code, int(kExitOk));
+            QVERIFY2(score.out.startsWith(QStringLiteral("infeasibility=0 objective=%1\n")
+                                              .arg(evaluator.score(schedule).objective)
+                                              .toUtf8()),
+                     score.out.constData());
+        } else if (arguments.contains(u"ics")) {
+            QVERIFY(run.out.startsWith("BEGIN:VCALENDAR"));
+            QVERIFY(run.out.contains("Tigers"));
+        } else {
+            // The league's weeks by their dates, the off date skipped; Lions rest in the
+            // second and third, Tigers host Bears in the fourth.
+            const QList<QByteArray> lines = run.out.split('\n');
+            QCOMPARE(lines.size(), 9);
+            QVERIFY2(lines[0].startsWith("10/5/2026,"), lines[0].constData());
+            QVERIFY2(lines[1].startsWith("10/12/2026,") && lines[1].contains("Lions - Bye"),
+                     lines[1].constData());
+            QVERIFY2(lines[2].contains("Lions - Bye"), lines[2].constData());
+            QVERIFY2(lines[3].startsWith("11/2/2026,") && lines[3].contains("Tigers - Bears"),
+                     lines[3].constData());
+        }
+    }
+
+    // --league still writes the schedule saved in a league that has requirements, as it
+    // was saved.
+    void leagueWithRequirementsKeepsItsSchedule()
+    {
+        ScheduleRequest request;
+        request.txtNumTeams = QStringLiteral("4");
+        request.txtNumWeeks = QStringLiteral("6");
+        ScheduleGrid grid;
+        QCOMPARE(ScheduleGenerator().cmdGo_Action(request, grid).status,
+                 ScheduleOutcome::Status::Created);
+        QTemporaryDir dir;
+        const QString plain = dir.filePath(QStringLiteral("plain.rotamond"));
+        const QString with = dir.filePath(QStringLiteral("with.rotamond"));
+        QCOMPARE(LeagueFile::save(plain, LeagueDocument(), &grid), FileSave::Result::Saved);
+        LeagueDocument document;
+        document.requirements = requirementsLeague().requirements;
+        QCOMPARE(LeagueFile::save(with, document, &grid), FileSave::Result::Saved);
+        const Run expected = runWith({QStringLiteral("--league"), plain});
+        const Run run = runWith({QStringLiteral("--league"), with});
+        QCOMPARE(run.code, int(kExitOk));
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.out, expected.out);
+        QVERIFY(!run.out.isEmpty());
     }
 
     // None found in the budget: exit 3, the least infeasible schedule still written, and
