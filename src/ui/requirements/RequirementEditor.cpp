@@ -234,8 +234,12 @@ RequirementEditor::RequirementEditor(const RequirementLeague &league,
         connect(cmdCalendarWeek, &QPushButton::clicked, this,
                 &RequirementEditor::toggleCalendarWeek);
         calWeeks->open();
-        const qint64 first = start.weeks.empty() ? league.weekDays.front()
-                                                 : league.weekDays[size_t(start.weeks.front())];
+        // The month of the requirement's first week; a week the league no longer has
+        // (its weeks were cut since) shows the first month.
+        const bool known = !start.weeks.empty() && start.weeks.front() >= 0
+                           && size_t(start.weeks.front()) < league.weekDays.size();
+        const qint64 first = known ? league.weekDays[size_t(start.weeks.front())]
+                                   : league.weekDays.front();
         calWeeks->setCurrentDate(std::make_shared<Date>(Date::fromDayNumber(first)));
         calWeeks->installEventFilter(this);
     }

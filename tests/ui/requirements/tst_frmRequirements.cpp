@@ -251,6 +251,11 @@ private slots:
 
         find<QPushButton>(editor, u"cmdRange"_s)->click();
         QVERIFY(editor.requirement().weeks.empty());
+
+        // A requirement whose weeks the league has since lost opens on the first month.
+        RequirementEditor stale(datedSetup().league(),
+                                make(RequirementKind::CannotPlay, 0, -1, 0, {1, 20}));
+        QCOMPARE(stale.requirement().weeks, std::vector<int>{1});
     }
 
     // The list: each requirement in words with its strength, the shape and the
