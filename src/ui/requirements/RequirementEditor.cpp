@@ -323,9 +323,15 @@ RequirementEditor::RequirementEditor(const RequirementLeague &league,
     const auto kindIndex = std::find(editableKinds().begin(), editableKinds().end(), start.kind);
     cboKind->setCurrentIndex(
         kindIndex == editableKinds().end() ? 0 : int(kindIndex - editableKinds().begin()));
-    if (start.team >= 0 && start.team < league.teams)
+    // A team the league no longer has (its teams were cut since) is chosen anew, never
+    // quietly replaced by another.
+    if (start.team >= league.teams)
+        cboTeam->setCurrentIndex(-1);
+    else if (start.team >= 0)
         cboTeam->setCurrentIndex(start.team);
-    if (start.other >= 0 && start.other < league.teams)
+    if (start.other >= league.teams)
+        cboOther->setCurrentIndex(-1);
+    else if (start.other >= 0)
         cboOther->setCurrentIndex(start.other);
     else if (league.teams > 1)
         cboOther->setCurrentIndex(cboTeam->currentIndex() == 0 ? 1 : 0);
@@ -471,6 +477,8 @@ QString RequirementEditor::missing() const
     const RequirementFields f = fieldsOf(r.kind);
     if ((f.team || f.other) && m_league.teams < (f.other ? 2 : 1))
         return u"The league has too few teams: set the number of teams first."_s;
+    if ((f.team && cboTeam->currentIndex() < 0) || (f.other && cboOther->currentIndex() < 0))
+        return u"Choose the teams."_s;
     if (f.other && r.team == r.other)
         return u"Choose two different teams."_s;
     if (f.weeks && m_league.weeks == 0)

@@ -256,6 +256,10 @@ private slots:
         RequirementEditor stale(datedSetup().league(),
                                 make(RequirementKind::CannotPlay, 0, -1, 0, {1, 20}));
         QCOMPARE(stale.requirement().weeks, std::vector<int>{1});
+        // A team it has lost is chosen anew, not replaced by team 1.
+        RequirementEditor lost(datedSetup().league(),
+                               make(RequirementKind::SharedGround, 0, 9, 0, {}));
+        QCOMPARE(lost.missing(), u"Choose the teams."_s);
     }
 
     // The list: each requirement in words with its strength, the shape and the
