@@ -1,5 +1,7 @@
 #include "league/LeagueJsonScan.h"
 
+#include "requirements/RobinxFile.h"
+
 #include <QIODevice>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -70,8 +72,9 @@ LeagueJsonScan::Member LeagueJsonScan::memberOf(Place place, const QString &key,
             return {Kind::Object, Place::League, 0};
         if (is(u"schedule"))
             return {Kind::Object, Place::SavedSchedule, 0};
+        // As many requirements as a RobinX file may bring in.
         if (is(u"requirements"))
-            return {Kind::ObjectList, Place::RequirementItem, maxList};
+            return {Kind::ObjectList, Place::RequirementItem, RobinxFile::kMaxConstraints};
         break;
     case Place::Window:
         if (is(u"offDates"))
@@ -121,7 +124,10 @@ LeagueJsonScan::Member LeagueJsonScan::memberOf(Place place, const QString &key,
     case Place::KeptConstraint:
         if (is(u"teams") || is(u"teams2") || is(u"slots"))
             return {Kind::List, Place::None, maxList};
-        if (is(u"meetings") || is(u"slotPairs"))
+        if (is(u"meetings"))
+            return {Kind::ListOfLists, Place::None,
+                    qsizetype(RobinxFile::kMaxTeams) * RobinxFile::kMaxTeams};
+        if (is(u"slotPairs"))
             return {Kind::ListOfLists, Place::None, maxList};
         for (const char16_t *name : {u"type", u"hard", u"penalty", u"min", u"max", u"window",
                                      u"mode", u"scope", u"unit"}) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
 
 using namespace Qt::StringLiterals;
 
@@ -170,13 +171,13 @@ Constraint constraintFromJson(const QJsonObject &object, const QString &where)
     c.teamIds = f.ids(u"teams"_s, RobinxFile::kMaxTeams);
     c.teamIds2 = f.ids(u"teams2"_s, RobinxFile::kMaxTeams);
     c.slotIds = f.ids(u"slots"_s, RobinxFile::kMaxSlots);
+    // Each game once, in the order first listed, as the RobinX reader keeps them.
+    std::set<std::pair<int, int>> listed;
     for (const auto &[home, away] : f.pairs(u"meetings"_s, RobinxFile::kMaxTeams)) {
-        const Meeting meeting{home, away};
         if (home == away)
             f.bad(u"meetings"_s);
-        // Each game once, as the RobinX reader keeps them.
-        if (std::find(c.meetings.begin(), c.meetings.end(), meeting) == c.meetings.end())
-            c.meetings.push_back(meeting);
+        if (listed.insert({home, away}).second)
+            c.meetings.push_back({home, away});
     }
     for (const auto &[first, second] : f.pairs(u"slotPairs"_s, RobinxFile::kMaxSlots))
         c.slotPairs.push_back({first, second});

@@ -2,6 +2,8 @@
 
 #include "requirements/ConstraintText.h"
 #include "requirements/RobinxFile.h"
+#include "requirements/ScheduleEvaluator.h"
+#include "requirements/ScheduleTable.h"
 
 #include <QStringList>
 
@@ -531,7 +533,10 @@ LeagueRequirements fromInstance(const Requirements &requirements)
         // kept only by the constraint as it stands.
         const bool plainWeight = c.hard ? c.penalty == 1 : c.penalty >= 1;
         LeagueRequirement r;
-        if (plainWeight && kindOf(c, requirements, r)) {
+        // A kind that the league would refuse (two meetings further apart than the
+        // season is long, as research instances ask for) stays a constraint as read.
+        if (plainWeight && kindOf(c, requirements, r)
+            && problemOf(r, requirements.teamCount(), requirements.slotCount()).isEmpty()) {
             r.must = c.hard;
             r.weight = c.hard ? kWeightNormal : c.penalty;
         } else {
@@ -628,6 +633,22 @@ QString describeRequirement(const LeagueRequirement &r, const std::vector<QStrin
     }
     }
     return {};
+}
+
+std::vector<qint64> requirementDeviations(const LeagueInstance &instance, int count,
+                                          const Schedule &schedule)
+{
+    std::vector<qint64> deviations(size_t(std::max(count, 0)), 0);
+    const Requirements &r = instance.requirements;
+    const ScheduleEvaluator evaluator(r);
+    ScheduleTable table(r.teamCount(), r.slotCount());
+    table.assign(schedule);
+    for (size_t k = 0; k < r.constraints.size() && k < instance.origin.size(); ++k) {
+        const int owner = instance.origin[k];
+        if (owner >= 0 && owner < count)
+            deviations[size_t(owner)] += evaluator.deviation(int(k), table);
+    }
+    return deviations;
 }
 
 std::vector<QString> requirementWarnings(const LeagueRequirements &requirements,

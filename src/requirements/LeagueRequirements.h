@@ -99,6 +99,12 @@ std::optional<LeagueInstance> toInstance(const LeagueRequirements &requirements,
                                          const std::vector<QString> &teamNames,
                                          const std::vector<QString> &weekNames, QString *why);
 
+// How far `schedule` (a schedule of `instance`) misses each requirement of the league's
+// list of `count`: the deviations of the constraints it became, unweighted, summed (0:
+// met).
+std::vector<qint64> requirementDeviations(const LeagueInstance &instance, int count,
+                                          const Schedule &schedule);
+
 // An instance's constraints as a league's requirements, in the same order.
 LeagueRequirements fromInstance(const Requirements &requirements);
 

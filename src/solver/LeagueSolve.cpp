@@ -1,27 +1,8 @@
 #include "solver/LeagueSolve.h"
 
-#include "requirements/ScheduleEvaluator.h"
-#include "requirements/ScheduleTable.h"
-
 #include <algorithm>
 
 namespace rotamond {
-
-std::vector<qint64> requirementDeviations(const LeagueInstance &instance, int count,
-                                          const Schedule &schedule)
-{
-    std::vector<qint64> deviations(size_t(std::max(count, 0)), 0);
-    const Requirements &r = instance.requirements;
-    const ScheduleEvaluator evaluator(r);
-    ScheduleTable table(r.teamCount(), r.slotCount());
-    table.assign(schedule);
-    for (size_t k = 0; k < r.constraints.size() && k < instance.origin.size(); ++k) {
-        const int owner = instance.origin[k];
-        if (owner >= 0 && owner < count)
-            deviations[size_t(owner)] += evaluator.deviation(int(k), table);
-    }
-    return deviations;
-}
 
 std::vector<int> conflictingRequirements(const LeagueInstance &instance, const SolverResult &result)
 {

@@ -50,11 +50,6 @@ LeagueSolution solveLeague(const LeagueRequirements &requirements,
                            const std::vector<QString> &teamNames,
                            const std::vector<QString> &weekNames, const SolverOptions &options);
 
-// How far `schedule` misses each requirement of `instance`: the deviations of the
-// constraints each one became, summed, indexed as the league's list (`count` long).
-std::vector<qint64> requirementDeviations(const LeagueInstance &instance, int count,
-                                          const Schedule &schedule);
-
 // The requirements that `result`'s conflict names, through `instance`'s origins.
 std::vector<int> conflictingRequirements(const LeagueInstance &instance,
                                          const SolverResult &result);

@@ -59,9 +59,17 @@ private slots:
 
     // A research instance as a league: its constraints come back from the league's
     // requirements unchanged, and what the league does not keep is said.
+    void researchInstance_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Early 1") << QStringLiteral("ITC2021_Early_1.xml");
+        // Its meetings are asked to be further apart than its ten weeks allow.
+        QTest::newRow("Test 1") << QStringLiteral("ITC2021_Test1.xml");
+    }
     void researchInstance()
     {
-        const QString path = kRobinxDir + QStringLiteral("/itc2021/instances/ITC2021_Early_1.xml");
+        QFETCH(QString, name);
+        const QString path = kRobinxDir + QStringLiteral("/itc2021/instances/") + name;
         if (!QFile::exists(path))
             QSKIP("the RobinX folder is not there");
         Requirements file;

@@ -271,6 +271,7 @@ private slots:
         ScheduleTable table(4, 8);
         table.assign(kSchedule);
         QCOMPARE(evaluator.deviation(0, table), deviation);
+        QCOMPARE(requirementDeviations(*instance, 1, kSchedule), std::vector<qint64>{deviation});
     }
 
     // In a compact league a team's games are the weeks: "in a row" says SLOTS, as the
@@ -353,6 +354,8 @@ private slots:
             R"(<CA3 type="HARD" penalty="1" min="0" max="2" mode1="H" mode2="GAMES" intp="3" teams1="0;1" teams2="0;1;2;3"/>)");
         QTest::newRow("home breaks") << QByteArray(
             R"(<BR1 type="HARD" penalty="1" intp="1" mode2="H" teams="0;1;2;3" slots="0;1;2;3;4;5;6;7"/>)");
+        QTest::newRow("meetings further apart than the season")
+            << QByteArray(R"(<SE1 type="SOFT" penalty="5" min="10" teams="0;1;2;3"/>)");
         QTest::newRow("a ground shared by three") << QByteArray(
             R"(<CA4 type="HARD" penalty="1" min="0" max="1" mode1="H" mode2="EVERY" teams1="0;1;2" teams2="0;1;2;3" slots="0;1"/>)");
     }
