@@ -16,6 +16,7 @@
 #include "ui/commands/LeagueFileCommands.h"
 #include "ui/commands/LeagueMenuCommands.h"
 #include "ui/commands/OutputCommands.h"
+#include "ui/commands/RequirementCommands.h"
 #include "ui/dates/SmallSystemFont.h"
 #include "widgets/LongWork.h"
 #include "widgets/WindowParts.h"
@@ -177,6 +178,7 @@ void frmMain::buildMenus()
     mnuLeague = MenuBar1->addMenu(u"&League"_s);
     mnuLeague->setObjectName(u"mnuLeague"_s);
     m_leagueMenu = std::make_unique<LeagueMenuCommands>(*this);
+    m_requirements = std::make_unique<RequirementCommands>(*this);
 
     mnuHelpMain = MenuBar1->addMenu(u"&Help"_s);
     mnuHelpMain->setObjectName(u"mnuHelpMain"_s);
@@ -195,6 +197,8 @@ void frmMain::connectControllers()
 {
     m_leagueFiles->watchForChanges();
     connect(m_leagueMenu.get(), &LeagueMenuCommands::setupChanged, m_leagueFiles.get(),
+            &LeagueFileCommands::markSetupChanged);
+    connect(m_requirements.get(), &RequirementCommands::setupChanged, m_leagueFiles.get(),
             &LeagueFileCommands::markSetupChanged);
     connect(m_output.get(), &OutputCommands::scheduleExported, m_leagueFiles.get(),
             &LeagueFileCommands::scheduleExported);
@@ -472,6 +476,7 @@ LeagueDocument frmMain::leagueDocument() const
     d.interval = txtInterval->text();
     d.options = m_leagueMenu->options();
     d.names = m_names;
+    d.requirements = m_requirements->requirements();
     return d;
 }
 
@@ -495,10 +500,16 @@ void frmMain::showLeagueDocument(const LeagueDocument &d)
     txtInterval->setText(d.interval);
     m_leagueMenu->showOptions(d.options);
     m_names = d.names;
+    m_requirements->showRequirements(d.requirements);
 }
 
 void frmMain::cmdGo_Action()
 {
+    // A league with requirements is scheduled by the engine that meets them.
+    if (m_requirements->hasRequirements()) {
+        m_requirements->createSchedule();
+        return;
+    }
     const ScheduleRequest r = request();
     const bool exportWasEnabled = cmdApply->isEnabled();
     m_presentation.width = SSDBGrid1->width();

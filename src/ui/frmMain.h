@@ -34,6 +34,7 @@ class LeagueFileCommands;
 class LeagueMenuCommands;
 class MainWindowSettings;
 class OutputCommands;
+class RequirementCommands;
 class ScheduleModel;
 
 // The main window: the schedule parameters, the off-date list, the two command
@@ -59,6 +60,7 @@ class frmMain : public QMainWindow
     friend class LeagueFileCommands;
     friend class LeagueMenuCommands;
     friend class OutputCommands;
+    friend class RequirementCommands;
 
 public:
     explicit frmMain(QWidget *parent = nullptr);
@@ -80,12 +82,14 @@ public:
     QStringList offDates() const;
 
     // The controllers: the File menu's league files and its output commands, the
-    // League menu, the Help menu, and the start date and off dates.
+    // League menu, the Help menu, the start date and off dates, and the league's
+    // requirements.
     LeagueFileCommands &leagueFiles() { return *m_leagueFiles; }
     OutputCommands &output() { return *m_output; }
     LeagueMenuCommands &leagueMenu() { return *m_leagueMenu; }
     HelpCommands &help() { return *m_help; }
     DateFlows &dates() { return *m_dates; }
+    RequirementCommands &requirements() { return *m_requirements; }
 
     // --- window events ---
     // Restores the fields from the settings and starts the time picker at the present
@@ -223,6 +227,7 @@ private:
     std::unique_ptr<LeagueFileCommands> m_leagueFiles;
     std::unique_ptr<OutputCommands> m_output;
     std::unique_ptr<LeagueMenuCommands> m_leagueMenu;
+    std::unique_ptr<RequirementCommands> m_requirements;
     std::unique_ptr<HelpCommands> m_help;
     std::unique_ptr<DateFlows> m_dates;
 };

@@ -97,11 +97,13 @@ private slots:
                      QStringLiteral("Export Team S&heets..."), QString(), QStringLiteral("Quit")}));
         QCOMPARE(texts(ui.mnuHelpMain),
                  (QStringList{QStringLiteral("Help"), QStringLiteral("About")}));
-        // Separators between the list, the options and the report.
-        QCOMPARE(texts(ui.mnuLeague), (QStringList{QStringLiteral("&Team Names..."), QString(),
-                                                   QStringLiteral("Home and &Away"),
-                                                   QStringLiteral("&Balance Time Slots"), QString(),
-                                                   QStringLiteral("&Fairness Report...")}));
+        // Separators between the league's names and requirements, the options and the
+        // report.
+        QCOMPARE(texts(ui.mnuLeague),
+                 (QStringList{QStringLiteral("&Team Names..."), QStringLiteral("&Requirements..."),
+                              QString(), QStringLiteral("Home and &Away"),
+                              QStringLiteral("&Balance Time Slots"), QString(),
+                              QStringLiteral("&Fairness Report...")}));
         for (QAction *option : {ui.mnuHomeAway, ui.mnuBalanceSlots}) {
             QVERIFY(option->isCheckable());
             QVERIFY(!option->isChecked());
@@ -228,7 +230,7 @@ private slots:
         const QStringList bar = mnemonicsOf(ui.MenuBar1->actions());
         QCOMPARE(bar, (QStringList{QStringLiteral("F"), QStringLiteral("L"), QStringLiteral("H")}));
         const QStringList league = mnemonicsOf(ui.mnuLeague->actions());
-        QCOMPARE(league.size(), 4);
+        QCOMPARE(league.size(), 5);
         QCOMPARE(QSet<QString>(league.cbegin(), league.cend()).size(), league.size());
         for (const QPushButton *button : w->findChildren<QPushButton *>()) {
             const qsizetype at = button->text().indexOf(u'&');
