@@ -179,6 +179,7 @@ void frmMain::buildMenus()
     mnuLeague->setObjectName(u"mnuLeague"_s);
     m_leagueMenu = std::make_unique<LeagueMenuCommands>(*this);
     m_requirements = std::make_unique<RequirementCommands>(*this);
+    m_leagueMenu->setRequirementsSource([this] { return m_requirements->requirements(); });
 
     mnuHelpMain = MenuBar1->addMenu(u"&Help"_s);
     mnuHelpMain->setObjectName(u"mnuHelpMain"_s);

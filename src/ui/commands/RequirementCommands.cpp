@@ -1,5 +1,6 @@
 #include "ui/commands/RequirementCommands.h"
 
+#include "generator/GridFill.h"
 #include "generator/ScheduleGenerator.h"
 #include "platform/Dialogs.h"
 #include "platform/TextNumber.h"
@@ -28,33 +29,6 @@ int leadingCount(const QString &text)
 {
     const TextNumber::Leading n = TextNumber::leadingInteger(text);
     return n.overflow || n.value > 1'000'000 ? 1'000'000 : int(std::max<qint64>(0, n.value));
-}
-
-// The rows of a schedule into `grid`, as a generation fills one.
-void fillGrid(ScheduleRows &rows, ScheduleGrid &grid, bool dated)
-{
-    grid.beginUpdate();
-    grid.DeleteAllRows();
-    grid.setLeague(rows.league());
-    grid.setColumnCount(rows.columnCount());
-    grid.setHasHeading(true);
-    for (int c = 0; c < rows.columnCount(); ++c)
-        grid.setHeading(c, rows.heading(c));
-    const int games = rows.columnCount() - (dated ? 1 : 0);
-    ScheduleRow row;
-    while (rows.next(row)) {
-        if (row.texts) {
-            grid.AddRow(row.texts->value(0));
-            for (int c = 1; c < row.texts->size(); ++c) {
-                if (!row.texts->at(c).isNull())
-                    grid.setCell(grid.LastIndex(), c, row.texts->at(c));
-            }
-        } else {
-            const quint32 offset = grid.addPairings(row.games, games);
-            grid.addRoundRow(offset, row.dated, qint32(row.day));
-        }
-    }
-    grid.endUpdate();
 }
 
 } // namespace
@@ -255,7 +229,7 @@ void RequirementCommands::showSchedule(const SchedulePlan &plan, const LeagueSol
     frmMain &w = m_window;
     SolvedRows rows = solution.rows(plan);
     ScheduleGrid made;
-    fillGrid(rows, made, plan.dated);
+    fillGrid(rows, made);
     w.m_presentation = ScheduleGenerator::sizeColumns(rows.columnCount(), plan.dated,
                                                       w.SSDBGrid1->width());
     w.m_grid.swapContents(made);

@@ -310,13 +310,16 @@ private slots:
         QCOMPARE(stored.seconds, 45);
     }
 
-    // The league file keeps the requirements: saved, changed, and opened again as
-    // they were, with nothing left unsaved.
+    // The league file keeps the requirements and the schedule made from them (weeks in
+    // which a team rests included): saved, and opened again as they were, with nothing
+    // left unsaved.
     void savedAndOpenedWithTheLeague()
     {
         const LeagueRequirements kept{make(RequirementKind::CannotPlay, 2, -1, {1, 3}),
                                       make(RequirementKind::SharedGround, 0, 1, {}, false)};
         auto w = league(4, 8, kept);
+        MainWindowControls(*w).cmdGo->click();
+        QVERIFY(m_dialogs->messages.isEmpty());
         const QString file = m_dir.filePath(u"kept.rotamond"_s);
         m_dialogs->saveAnswers = {file};
         QVERIFY(w->leagueFiles().mnuSaveLeague_Action());
@@ -324,8 +327,12 @@ private slots:
 
         auto other = league(4, 8, {});
         QVERIFY(other->leagueFiles().openLeague(file));
+        QVERIFY(m_dialogs->messages.isEmpty());
         QCOMPARE(other->requirements().requirements(), kept);
         QVERIFY(!other->isWindowModified());
+        QCOMPARE(other->grid().RowCount(), w->grid().RowCount());
+        for (qint64 row = 0; row < w->grid().RowCount(); ++row)
+            QCOMPARE(gamesOf(other->grid(), row), gamesOf(w->grid(), row));
     }
 
 private:
