@@ -1218,7 +1218,9 @@ QByteArray RobinxFile::writeSolution(const Requirements &requirements, const Sch
     xml.writeStartDocument();
     xml.writeStartElement(u"Solution"_s);
     xml.writeStartElement(u"MetaData"_s);
-    xml.writeTextElement(u"InstanceName"_s, requirements.name);
+    // An empty InstanceName element stops the official validator reading the solution.
+    if (!requirements.name.isEmpty())
+        xml.writeTextElement(u"InstanceName"_s, requirements.name);
     xml.writeEmptyElement(u"ObjectiveValue"_s);
     xml.writeAttribute(u"infeasibility"_s, QString::number(score.infeasibility));
     xml.writeAttribute(u"objective"_s, QString::number(score.objective));

@@ -327,10 +327,14 @@ private slots:
                  qPrintable(error.message));
         QCOMPARE(read.teamNames, kTeams);
         QCOMPARE(read.slotNames, weeks);
+        // The file holds each category's constraints together, so the list comes back in
+        // the file's order, each constraint the requirement it came from.
         const LeagueRequirements back = fromInstance(read);
         QCOMPARE(back.size(), list.size());
-        for (size_t i = 0; i < list.size(); ++i)
-            QVERIFY2(back[i] == list[i], qPrintable(describeRequirement(list[i], kTeams, weeks)));
+        for (size_t k = 0; k < back.size(); ++k) {
+            const LeagueRequirement &sent = list[size_t(instance->origin[k])];
+            QVERIFY2(back[k] == sent, qPrintable(describeRequirement(sent, kTeams, weeks)));
+        }
     }
 
     // A constraint that does not state a kind exactly as the window writes it stays as

@@ -7,6 +7,7 @@
 // of each type and mode, written by RobinxFile and read back.
 
 #include "RequirementsCases.h"
+#include "requirements/LeagueRequirements.h"
 #include "requirements/RobinxFile.h"
 #include "requirements/ScheduleEvaluator.h"
 
@@ -105,6 +106,7 @@ private slots:
         QVERIFY(m_dir.isValid());
         addItcCases();
         addDrawnCases();
+        addLeagueCases();
         for (size_t i = 0; i < m_cases.size(); ++i) {
             Case &c = m_cases[i];
             c.solutionPath = m_dir.filePath(QStringLiteral("solution-%1.xml").arg(i));
@@ -144,7 +146,46 @@ private slots:
         QCOMPARE(evaluator.evaluate(c.schedule).score, score);
     }
 
+    // A league's requirements in the organiser's words, as the window exports them: the
+    // validator's figures are the report's, the Musts' deviations for the infeasibility
+    // and the Prefers' weighted ones for the objective.
+    void leagueAgreement_data()
+    {
+        QTest::addColumn<int>("index");
+        for (size_t i = 0; i < m_leagueCases.size(); ++i)
+            QTest::newRow(qPrintable(m_cases[m_leagueCases[i].caseIndex].name)) << int(i);
+    }
+
+    void leagueAgreement()
+    {
+        QFETCH(int, index);
+        const LeagueCase &league = m_leagueCases[size_t(index)];
+        const Case &c = m_cases[league.caseIndex];
+        QVERIFY2(c.judged, qPrintable(c.judgeOutput));
+        const std::vector<qint64> deviations = requirementDeviations(
+            *league.instance, int(league.requirements.size()), c.schedule);
+        Score report;
+        for (size_t i = 0; i < deviations.size(); ++i) {
+            const LeagueRequirement &r = league.requirements[i];
+            (r.must ? report.infeasibility : report.objective) += deviations[i]
+                                                                  * (r.must ? 1 : r.weight);
+        }
+        QVERIFY2(report == *c.judged,
+                 qPrintable(QStringLiteral("the report's %1/%2, the validator's %3/%4")
+                                .arg(report.infeasibility)
+                                .arg(report.objective)
+                                .arg(c.judged->infeasibility)
+                                .arg(c.judged->objective)));
+    }
+
 private:
+    struct LeagueCase
+    {
+        size_t caseIndex = 0;
+        std::shared_ptr<const LeagueInstance> instance;
+        LeagueRequirements requirements;
+    };
+
     void addCase(const QString &name, const std::shared_ptr<const Requirements> &requirements,
                  const QString &instancePath, const Schedule &schedule)
     {
@@ -282,8 +323,86 @@ private:
         }
     }
 
+    // Every kind of requirement, Musts and Prefers, in a compact and a relaxed league,
+    // measured on drawn schedules.
+    void addLeagueCases()
+    {
+        const auto make = [](RequirementKind kind, bool must, int team, int other, int count,
+                             std::vector<int> weeks) {
+            LeagueRequirement r;
+            r.kind = kind;
+            r.must = must;
+            r.weight = must ? kWeightNormal : kWeightHigh;
+            r.team = team;
+            r.other = other;
+            r.count = count;
+            r.weeks = std::move(weeks);
+            return r;
+        };
+        using K = RequirementKind;
+        LeagueRequirements every{
+            make(K::NoHomeGame, true, 1, -1, 0, {0, 2, 4}),
+            make(K::NoAwayGame, false, 2, -1, 0, {3}),
+            make(K::HomeGamesAtMost, true, 3, -1, 1, {0, 1, 2, 3}),
+            make(K::HomeGamesAtLeast, false, 4, -1, 2, {0, 1, 2, 3, 4, 5}),
+            make(K::SharedGround, true, 0, 1, 0, {}),
+            make(K::FixedGame, false, 2, 3, 0, {6}),
+            make(K::FixedGame, true, 4, 5, 0, {2}),
+            make(K::NotOnWeeks, false, 0, 5, 0, {0, 1, 2}),
+            make(K::HomeInARow, true, -1, -1, 2, {}),
+            make(K::AwayInARow, false, -1, -1, 2, {}),
+            make(K::BreaksPerTeam, true, -1, -1, 2, {}),
+            make(K::BreaksInTotal, false, -1, -1, 6, {}),
+            make(K::MeetingsApart, true, -1, -1, 4, {}),
+            make(K::RankingBalance, false, -1, -1, 1, {}),
+        };
+        every[5].homeFixed = true;
+        LeagueRequirements relaxed = every;
+        relaxed.push_back(make(K::CannotPlay, true, 0, -1, 0, {1, 5}));
+        relaxed.push_back(make(K::CannotPlay, false, 3, -1, 0, {7}));
+
+        struct Shape
+        {
+            const char *name;
+            int weeks;
+            LeagueRequirements requirements;
+        };
+        const Shape shapes[] = {{"league compact", 10, every}, {"league relaxed", 12, relaxed}};
+        const std::vector<QString> teamNames{QStringLiteral("Lions"), QStringLiteral("Tigers"),
+                                             QStringLiteral("Bears"), QStringLiteral("Wolves"),
+                                             QStringLiteral("Hawks"), QStringLiteral("Owls")};
+        Dice dice(1921);
+        for (const Shape &shape : shapes) {
+            QString why;
+            // Named weeks, as the window's export names an undated league's.
+            std::vector<QString> weekNames;
+            for (int week = 1; week <= shape.weeks; ++week)
+                weekNames.push_back(QStringLiteral("Week %1").arg(week));
+            const std::optional<LeagueInstance> made = toInstance(shape.requirements, teamNames,
+                                                                  weekNames, &why);
+            QVERIFY2(made, qPrintable(why));
+            auto instance = std::make_shared<const LeagueInstance>(*made);
+            const QString instancePath = m_dir.filePath(
+                QStringLiteral("league-%1.xml").arg(m_cases.size()));
+            QVERIFY(writeBytes(instancePath, RobinxFile::writeInstance(instance->requirements)));
+            auto requirements = std::make_shared<Requirements>();
+            RobinxFile::Error error;
+            QVERIFY2(RobinxFile::readInstanceFile(instancePath, *requirements, &error),
+                     qPrintable(error.message));
+            for (int draw = 0; draw < 10; ++draw) {
+                const Schedule schedule = requirements->compact
+                                              ? compactSchedule(*requirements, dice)
+                                              : relaxedSchedule(*requirements, dice);
+                m_leagueCases.push_back({m_cases.size(), instance, shape.requirements});
+                addCase(QStringLiteral("%1 %2").arg(QLatin1StringView(shape.name)).arg(draw),
+                        requirements, instancePath, schedule);
+            }
+        }
+    }
+
     QTemporaryDir m_dir;
     std::vector<Case> m_cases;
+    std::vector<LeagueCase> m_leagueCases;
 };
 
 QTEST_GUILESS_MAIN(tst_ValidatorAgreement)
