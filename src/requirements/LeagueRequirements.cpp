@@ -84,7 +84,7 @@ public:
     {
         if (id >= 0 && size_t(id) < m_teams.size() && !m_teams[size_t(id)].isEmpty())
             return m_teams[size_t(id)];
-        return QStringLiteral("team %1").arg(id + 1);
+        return QStringLiteral("Team %1").arg(id + 1);
     }
     bool weekNamed(int id) const
     {

@@ -9,7 +9,7 @@
 // Teams and weeks are 0-based indexes: team 1 of the window is 0, the first week is 0.
 // A week's name is its date as the league shows it, or empty in an undated league (the
 // week is then named by its number, "week 3", "weeks 3-6"); an empty team name is
-// "team N".
+// "Team N".
 //
 // In the instance a Must weighs 1 (a Must's weight is not kept) and a Prefer its weight.
 

@@ -1165,7 +1165,7 @@ private slots:
         QTest::newRow("a team the league lacks")
             << QStringLiteral("ASTRAY") << int(kExitUsage)
             << QStringLiteral("rotamond-cli: cannot schedule the league 'ASTRAY': Requirement 4 "
-                              "(\"team 8 cannot play on 10/12/2026\"): it names a team the "
+                              "(\"Team 8 cannot play on 10/12/2026\"): it names a team the "
                               "league does not have (the league has 4 teams).\n");
         QTest::newRow("dates given twice")
             << QStringLiteral("--start 2026-01-05") << int(kExitUsage)

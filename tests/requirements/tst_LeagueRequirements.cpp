@@ -411,14 +411,14 @@ private slots:
         row("no round robin fits", {}, 6, 4,
             "4 weeks cannot hold a round robin of 6 teams: it needs 5 weeks.");
         row("team out of range", {make(K::CannotPlay, 4, -1, {1})}, 4, 8,
-            "Requirement 1 (\"team 5 cannot play on week 2\"): it names a team the league "
+            "Requirement 1 (\"Team 5 cannot play on week 2\"): it names a team the league "
             "does not have (the league has 4 teams).");
         row("no team", {make(K::NoHomeGame, -1, -1, {1})}, 4, 8,
-            "Requirement 1 (\"team 0 cannot play at home on week 2\"): it names a team the "
+            "Requirement 1 (\"Team 0 cannot play at home on week 2\"): it names a team the "
             "league does not have (the league has 4 teams).");
         row("second team missing", {make(K::CannotPlay, 0, -1, {1}), make(K::SharedGround, 0, -1)},
             4, 8,
-            "Requirement 2 (\"Lions and team 0 share a ground\"): it names a team the league "
+            "Requirement 2 (\"Lions and Team 0 share a ground\"): it names a team the league "
             "does not have (the league has 4 teams).");
         row("same team twice", {make(K::FixedGame, 1, 1, {2})}, 4, 8,
             "Requirement 1 (\"Tigers plays Tigers on week 3\"): it names the same team twice.");
@@ -521,7 +521,7 @@ private slots:
         row("balance", make(K::RankingBalance, -1, -1, {}, 1), false,
             "Every team within 1 home game of every other at every week");
         LeagueRequirement team5 = make(K::CannotPlay, 4, -1, {0});
-        row("a team without a name", team5, false, "team 5 cannot play on week 1");
+        row("a team without a name", team5, false, "Team 5 cannot play on week 1");
     }
     void words()
     {

@@ -174,7 +174,7 @@ private slots:
         c.cmdGo->click();
         QCOMPARE(m_dialogs->messages,
                  QStringList{
-                     u"These cannot all hold: team 1 cannot play on week 1; team 1 plays team 2 on "
+                     u"These cannot all hold: Team 1 cannot play on week 1; Team 1 plays Team 2 on "
                      "week 1."_s});
         QCOMPARE(m_dialogs->modalTitles, QStringList{u"Requirements"_s});
         QCOMPARE(marked, (std::vector<int>{1, 2}));
