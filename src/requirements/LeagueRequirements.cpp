@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <map>
-#include <numeric>
 #include <set>
 #include <tuple>
 
@@ -448,43 +447,21 @@ bool kindOf(const Constraint &c, const Requirements &instance, LeagueRequirement
     return true;
 }
 
-// The order of the file's constraint elements: capacity, game, break, fairness, separation.
-int categoryOf(ConstraintType type)
-{
-    switch (type) {
-    case ConstraintType::CA1:
-    case ConstraintType::CA2:
-    case ConstraintType::CA3:
-    case ConstraintType::CA4: return 0;
-    case ConstraintType::GA1: return 1;
-    case ConstraintType::BR1:
-    case ConstraintType::BR2: return 2;
-    case ConstraintType::FA2: return 3;
-    case ConstraintType::SE1:
-    case ConstraintType::SE2: return 4;
-    }
-    return 0;
-}
-
 // Each category's constraints together, in the list's order within it: a file holds one
 // element per category, and readers (the official validator among them) read only the
 // first, so the constraints' numbers are their places in that order.
-void groupByCategory(LeagueInstance &instance)
+void groupByClass(LeagueInstance &instance)
 {
+    const std::vector<int> order = constraintClassOrder(instance.requirements);
     std::vector<Constraint> &constraints = instance.requirements.constraints;
-    std::vector<size_t> order(constraints.size());
-    std::iota(order.begin(), order.end(), size_t(0));
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        return categoryOf(constraints[a].type) < categoryOf(constraints[b].type);
-    });
     std::vector<Constraint> sorted;
     std::vector<int> origin;
     sorted.reserve(order.size());
     origin.reserve(order.size());
-    for (const size_t k : order) {
-        sorted.push_back(std::move(constraints[k]));
+    for (const int k : order) {
+        sorted.push_back(std::move(constraints[size_t(k)]));
         sorted.back().number = int(sorted.size());
-        origin.push_back(instance.origin[k]);
+        origin.push_back(instance.origin[size_t(k)]);
     }
     constraints = std::move(sorted);
     instance.origin = std::move(origin);
@@ -563,7 +540,7 @@ std::optional<LeagueInstance> toInstance(const LeagueRequirements &requirements,
         instance.constraints.push_back(std::move(c));
         result.origin.push_back(int(i));
     }
-    groupByCategory(result);
+    groupByClass(result);
     return result;
 }
 

@@ -1,5 +1,8 @@
 #include "requirements/Requirements.h"
 
+#include <algorithm>
+#include <numeric>
+
 namespace rotamond {
 
 QString constraintTypeName(ConstraintType type)
@@ -17,6 +20,32 @@ QString constraintTypeName(ConstraintType type)
     case ConstraintType::SE2: return QStringLiteral("SE2");
     }
     return {};
+}
+
+std::vector<int> constraintClassOrder(const Requirements &requirements)
+{
+    const auto rank = [](ConstraintType type) {
+        switch (type) {
+        case ConstraintType::CA1:
+        case ConstraintType::CA2:
+        case ConstraintType::CA3:
+        case ConstraintType::CA4: return 0;
+        case ConstraintType::GA1: return 1;
+        case ConstraintType::BR1:
+        case ConstraintType::BR2: return 2;
+        case ConstraintType::FA2: return 3;
+        case ConstraintType::SE1:
+        case ConstraintType::SE2: return 4;
+        }
+        return 5;
+    };
+    const std::vector<Constraint> &constraints = requirements.constraints;
+    std::vector<int> order(constraints.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return rank(constraints[size_t(a)].type) < rank(constraints[size_t(b)].type);
+    });
+    return order;
 }
 
 } // namespace rotamond

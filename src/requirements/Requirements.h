@@ -162,6 +162,11 @@ using Schedule = std::vector<Game>;
 // The element name of a type ("CA1").
 QString constraintTypeName(ConstraintType type);
 
+// The indexes of `requirements`' constraints grouped by class, in the order of a file's
+// blocks (capacity, game, break, fairness, separation), each class in its own order: a
+// file written in that order holds one block per class, which every reader takes whole.
+std::vector<int> constraintClassOrder(const Requirements &requirements);
+
 // True when a game that `home` says the team plays at home (true) or away counts for `mode`.
 inline bool countsFor(HomeAway mode, bool home)
 {

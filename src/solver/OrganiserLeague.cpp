@@ -75,25 +75,7 @@ int pick(Random &random, int count)
 // class, which every reader of the format takes whole. `indexes` are moved along.
 void groupByClass(Requirements &r, std::vector<int> *indexes = nullptr)
 {
-    const auto rank = [](ConstraintType type) {
-        switch (type) {
-        case ConstraintType::CA1:
-        case ConstraintType::CA2:
-        case ConstraintType::CA3:
-        case ConstraintType::CA4: return 0;
-        case ConstraintType::GA1: return 1;
-        case ConstraintType::BR1:
-        case ConstraintType::BR2: return 2;
-        case ConstraintType::FA2: return 3;
-        case ConstraintType::SE1:
-        case ConstraintType::SE2: return 4;
-        }
-        return 5;
-    };
-    std::vector<int> order = everyOne(int(r.constraints.size()));
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return rank(r.constraints[size_t(a)].type) < rank(r.constraints[size_t(b)].type);
-    });
+    const std::vector<int> order = constraintClassOrder(r);
     std::vector<Constraint> sorted;
     std::vector<int> placeOf(order.size());
     for (size_t k = 0; k < order.size(); ++k) {
