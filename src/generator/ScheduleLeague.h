@@ -1,10 +1,12 @@
 #pragma once
 
 #include "generator/LeagueOptions.h"
+#include "generator/ScheduleHistory.h"
 #include "generator/TeamNames.h"
 
 #include <QtGlobal>
 
+#include <memory>
 #include <optional>
 
 namespace rotamond {
@@ -30,6 +32,11 @@ struct ScheduleLeague
     // {team, 0} for each team that rests, then empty cells {0, 0}. 0 for the rows of a
     // generation, whose week rows are rounds of N / 2 games.
     qint64 relaxedCells = 0;
+
+    // A schedule changed since it was made: its locked weeks and the games that moved,
+    // with where they stood (calendars keep their events' UIDs). Null for a schedule as
+    // it was made.
+    std::shared_ptr<const ScheduleHistory> history;
 
     bool relaxed() const { return relaxedCells > 0; }
     // The game cells of a week row.
