@@ -51,6 +51,10 @@ public:
         return m_xBase + (home * m_teams + away) * m_slots + slot;
     }
 
+    // The clauses' builder: a caller adding clauses of its own takes new variables here,
+    // so that they never meet the encoding's (refine() adds some later).
+    CnfBuilder &cnf() { return m_cnf; }
+
     // The schedule of the solver's model (after a satisfiable solve).
     Schedule decode() const;
     // Adds clauses against the hard constraints that `schedule` (decoded from the last
