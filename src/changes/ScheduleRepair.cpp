@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
@@ -26,16 +27,20 @@ public:
     {
         m_clock.start();
     }
-    bool terminate() override { return passed(); }
+    bool terminate() override { return passed() || m_clock.elapsed() > m_stageEnd; }
+    qint64 elapsed() const { return m_clock.elapsed(); }
     bool passed() const
     {
         return (m_options.stop && m_options.stop->load())
                || double(m_clock.elapsed()) > m_options.seconds * 1000.0;
     }
+    // Ends the solves of a stage once `share` of the time has gone (1: the whole time).
+    void stage(double share) { m_stageEnd = qint64(m_options.seconds * 1000.0 * share); }
 
 private:
     const RepairOptions &m_options;
     QElapsedTimer m_clock;
+    qint64 m_stageEnd = std::numeric_limits<qint64>::max();
 };
 
 // Where each game of the schedule goes in a model: its week and whether it turns round.
@@ -77,14 +82,17 @@ public:
         }
     }
 
-    // Bounds the changes to at most `most` from now on.
+    // Bounds the changes to at most `most` from now on (no bound past the counter's cap).
     void atMost(const std::vector<int> &changed, int most)
     {
         if (m_counter.empty())
-            m_counter = m_cnf.totalizer(changed, std::min<int>(int(changed.size()), most + 1),
-                                        false);
+            m_counter = m_cnf.totalizer(changed, std::min(int(changed.size()), kCounterCap), false);
         m_bound = most < int(m_counter.size()) ? m_counter[size_t(most)] : 0;
     }
+    void unbounded() { m_bound = 0; }
+
+    // How far the counter counts: repairs of more changes are searched without a bound.
+    static constexpr int kCounterCap = 64;
 
     int count(const std::vector<int> &changed)
     {
@@ -196,6 +204,34 @@ std::vector<Placement> matchModel(const EditedSchedule &schedule,
     return out;
 }
 
+// The weeks the trouble is in: those of the games just placed and the weeks they came
+// from, and those where a team plays twice.
+std::vector<unsigned char> hotWeeks(const EditedSchedule &schedule,
+                                    const std::vector<GameCell> &keep)
+{
+    std::vector<unsigned char> hot(size_t(schedule.weekCount()), 0);
+    const ScheduleHistory history = schedule.history();
+    for (const GameCell cell : keep) {
+        hot[size_t(cell.week)] = 1;
+        if (const ChangedGame *changed = history.find(cell.week + 1, cell.column + 1)) {
+            const qint64 from = changed->origin.week - 1;
+            if (from >= 0 && from < schedule.weekCount())
+                hot[size_t(from)] = 1;
+        }
+    }
+    const qint64 teams = schedule.league().teams;
+    std::vector<qint64> seen(size_t(teams) + 1, -1);
+    for (const GameCell cell : schedule.games()) {
+        const Pairing p = schedule.game(cell);
+        for (const quint16 team : {p.a, p.b}) {
+            if (seen[team] == cell.week)
+                hot[size_t(cell.week)] = 1;
+            seen[team] = cell.week;
+        }
+    }
+    return hot;
+}
+
 } // namespace
 
 RepairOutcome repairSchedule(const EditedSchedule &schedule, const LeagueRules &rules,
@@ -280,14 +316,7 @@ RepairOutcome repairSchedule(const EditedSchedule &schedule, const LeagueRules &
     const auto refine = [&]() { return encoding && encoding->refine(encoding->decode()); };
     std::vector<Placement> best;
     int bestCount = -1;
-    for (;;) {
-        const int result = search.solve(assumptions, refine);
-        if (result == 20) {
-            out.fewest = bestCount >= 0;
-            break;
-        }
-        if (result != 10)
-            break;
+    const auto keepModel = [&]() {
         bestCount = search.count(changed);
         if (encoding) {
             best = matchModel(schedule, games, encoding->decode());
@@ -296,11 +325,70 @@ RepairOutcome repairSchedule(const EditedSchedule &schedule, const LeagueRules &
             for (size_t g = 0; g < games.size(); ++g)
                 best[g] = plain->placement(solver, g);
         }
-        if (bestCount == 0) {
-            out.fewest = true;
-            break;
+    };
+    // A repair touches a few games: asking for none, then one, then two ... proves each
+    // count impossible quickly while the bound is tight, and the first found is the
+    // fewest. When that grows slow (a compact league, where a moved game drags a chain
+    // of games between two weeks), the games of the weeks the trouble is in are searched
+    // alone, the others kept, and the repair found there is then bettered while time is
+    // left.
+    const int reach = std::min(int(changed.size()), Search::kCounterCap);
+    int most = 0;
+    int result = 20;
+    deadline.stage(0.25);
+    for (; most < reach && result == 20; ++most) {
+        search.atMost(changed, most);
+        result = search.solve(assumptions, refine);
+    }
+    deadline.stage(1);
+    if (result == 10) {
+        keepModel();
+        out.fewest = true;
+    } else if (result == 0 && !deadline.passed()) {
+        // Around the weeks in trouble, ever wider until a repair is found there: the
+        // fewest changes within, then fewer anywhere.
+        const std::vector<unsigned char> hot = hotWeeks(schedule, keep);
+        const qint64 weeks = schedule.weekCount();
+        for (qint64 radius = 0; bestCount < 0 && !deadline.passed(); radius = radius * 2 + 1) {
+            std::vector<int> within = assumptions;
+            for (const size_t g : movable) {
+                const qint64 w = games[g].week;
+                bool near = false;
+                for (qint64 d = std::max<qint64>(0, w - radius);
+                     d <= std::min(weeks - 1, w + radius) && !near; ++d)
+                    near = hot[size_t(d)] != 0;
+                if (!near)
+                    within.push_back(stays[g]);
+            }
+            search.unbounded();
+            if (search.solve(within, refine) == 10) {
+                keepModel();
+                while (bestCount > 0) {
+                    search.atMost(changed, bestCount - 1);
+                    if (search.solve(within, refine) != 10)
+                        break;
+                    keepModel();
+                }
+            }
+            if (within.size() == assumptions.size())
+                break;
         }
-        search.atMost(changed, bestCount - 1);
+        // Fewer changes anywhere, while time is left.
+        while (bestCount > 0 && !deadline.passed()) {
+            search.atMost(changed, bestCount - 1);
+            const int better = search.solve(assumptions, refine);
+            if (better == 10) {
+                keepModel();
+            } else {
+                out.fewest = better == 20;
+                break;
+            }
+        }
+    }
+    if (bestCount < 0 && !deadline.passed()) {
+        search.unbounded();
+        if (search.solve(assumptions, refine) == 10)
+            keepModel();
     }
 
     if (bestCount < 0) {
