@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include "cli/ChangeCommand.h"
 #include "cli/TerminalProgress.h"
 #include "generator/GridFill.h"
 #include "generator/GridRows.h"
@@ -42,10 +43,13 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
+#include <algorithm>
 #include <new>
 #include <optional>
 
 #include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
 
 namespace rotamond {
 namespace {
@@ -63,6 +67,8 @@ const char kUsage[] =
     "                    [--iterations N] [--format FORMAT] [--output FILE]\n"
     "                    [--report] [--quiet]\n"
     "       rotamond-cli --requirements FILE --score SOLUTION [--output FILE]\n"
+    "       rotamond-cli --league FILE --postpone HOME-AWAY [--to WEEK] [--repair]\n"
+    "                    (or --move, --swap, --cancel, --lock-until; see below)\n"
     "Builds a round-robin league schedule and writes it as CSV, HTML or iCalendar, or\n"
     "each team's games as team sheets; or schedules a league's requirements, or\n"
     "measures a schedule against them.\n"
@@ -83,6 +89,27 @@ const char kUsage[] =
     "                       of --teams and every option above and below up to\n"
     "                       --interval, so only --format, --output, --locale and\n"
     "                       --report combine with it\n"
+    "  --postpone HOME-AWAY with --league: move the game (teams by name or number)\n"
+    "                       to the later week --to, or to a new week on that date,\n"
+    "                       or without --to to a new week after the last; the\n"
+    "                       league file is written back\n"
+    "  --move HOME-AWAY     with --league: move the game to the week --to\n"
+    "  --swap HOME-AWAY     with --league: swap home and away, or with --with\n"
+    "                       HOME-AWAY the two games trade places\n"
+    "  --cancel HOME-AWAY   with --league: take the game out (a calendar marks it\n"
+    "                       cancelled)\n"
+    "  --on WEEK            the week the game stands in, when the pair meets more\n"
+    "                       than once (default: its first meeting not locked)\n"
+    "  --to WEEK            a week: its date YYYY-MM-DD or its number\n"
+    "  --lock-until WEEK    with --league: no change touches the weeks up to this\n"
+    "                       one (none: unlock)\n"
+    "  --repair             with --league: after the change (or alone), move as few\n"
+    "                       games as can be so that no team plays twice in a week\n"
+    "                       and every Must holds, locked weeks untouched (exit 3:\n"
+    "                       none found in --time-limit, default 10 s; 4: none\n"
+    "                       exists). A change that breaks either is otherwise\n"
+    "                       refused (exit 5, nothing saved) unless --force keeps it\n"
+    "  --force              keep a change that breaks something, as it is\n"
     "  --seed S             seed of the shuffles: the same seed and options give the\n"
     "                       same schedule (with --requirements: of the search,\n"
     "                       default 1)\n"
@@ -687,6 +714,81 @@ std::optional<CliError> writeOutput(ScheduleRows &rows, const Options &options, 
     return std::nullopt;
 }
 
+// The options of a change to a saved league's schedule that take a value.
+constexpr const char *kChangeOptions[] = {"postpone", "move", "swap", "with",
+                                          "cancel",   "on",   "to",   "lock-until"};
+
+// --league FILE with a change: the change made on the league file, which is written back.
+std::optional<CliError> changeSavedLeague(const QCommandLineParser &parser, QIODevice &out)
+{
+    const QString path = parser.value(QStringLiteral("league"));
+    if (!parser.isSet(QStringLiteral("league")) || path.isEmpty()) {
+        return usageError(QStringLiteral("a change (--postpone, --move, --swap, --cancel, "
+                                         "--lock-until, --repair) needs --league FILE: the "
+                                         "league whose schedule it changes"));
+    }
+    const QStringList allowed{u"league"_s, u"time-limit"_s, u"repair"_s,
+                              u"force"_s,  u"quiet"_s,      u"locale"_s};
+    for (const QString &name : parser.optionNames()) {
+        if (!allowed.contains(name)
+            && std::none_of(
+                std::begin(kChangeOptions), std::end(kChangeOptions),
+                [&name](const char *change) { return name == QLatin1StringView(change); }))
+            return usageError(QStringLiteral("--%1 cannot be combined with a change: the change "
+                                             "writes the league back (export it with a second run)")
+                                  .arg(name));
+    }
+    int changes = 0;
+    for (const char *name : {"postpone", "move", "swap", "cancel"})
+        changes += parser.isSet(QString::fromLatin1(name)) ? 1 : 0;
+    if (changes > 1)
+        return usageError(QStringLiteral("one change at a time: --postpone, --move, --swap and "
+                                         "--cancel do not combine"));
+    if (parser.isSet(u"with"_s) && !parser.isSet(u"swap"_s))
+        return usageError(QStringLiteral("--with goes with --swap"));
+    if (parser.isSet(u"to"_s) && !parser.isSet(u"postpone"_s) && !parser.isSet(u"move"_s))
+        return usageError(QStringLiteral("--to goes with --postpone or --move"));
+    if (parser.isSet(u"on"_s) && changes == 0)
+        return usageError(QStringLiteral("--on goes with a change of a game"));
+
+    ChangeRequest request;
+    request.leaguePath = path;
+    const auto value = [&parser](const char *name) -> std::optional<QString> {
+        const QString option = QString::fromLatin1(name);
+        if (!parser.isSet(option))
+            return std::nullopt;
+        return parser.value(option);
+    };
+    request.postpone = value("postpone");
+    request.move = value("move");
+    request.swap = value("swap");
+    request.with = value("with");
+    request.cancel = value("cancel");
+    request.on = value("on");
+    request.to = value("to");
+    request.lockUntil = value("lock-until");
+    request.repair = parser.isSet(u"repair"_s);
+    request.force = parser.isSet(u"force"_s);
+    if (parser.isSet(u"time-limit"_s)) {
+        quint64 seconds = 0;
+        if (auto error = checkNumber(u"time-limit"_s, parser.value(u"time-limit"_s), &seconds))
+            return error;
+        if (seconds < 1 || seconds > 3600)
+            return usageError(QStringLiteral("--time-limit: 1 to 3600 seconds"));
+        request.repairSeconds = double(seconds);
+    }
+    QLocale locale;
+    if (auto error = readLocale(parser, locale))
+        return error;
+    const DefaultLocaleScope localeScope(locale);
+    const ChangeResult result = changeLeague(request);
+    if (!result.report.isEmpty() && out.write(result.report) != result.report.size())
+        return CliError{kExitWriteFailed, out.errorString()};
+    if (result.code != 0)
+        return CliError{result.code, result.message};
+    return std::nullopt;
+}
+
 void addOptions(QCommandLineParser &parser)
 {
     const auto valued = [&parser](const char *name, const char *valueName) {
@@ -720,6 +822,10 @@ void addOptions(QCommandLineParser &parser)
     valued("score", "SOLUTION");
     valued("time-limit", "SECONDS");
     valued("iterations", "N");
+    for (const char *name : kChangeOptions)
+        valued(name, "GAME");
+    flag("repair");
+    flag("force");
     flag("quiet");
     flag("help");
     flag("version");
@@ -1288,6 +1394,11 @@ std::optional<CliError> run(const QStringList &arguments, QIODevice &out, QIODev
         return std::nullopt;
     }
 
+    if (parser.isSet(u"repair"_s) || parser.isSet(u"force"_s)
+        || std::any_of(
+            std::begin(kChangeOptions), std::end(kChangeOptions),
+            [&parser](const char *name) { return parser.isSet(QString::fromLatin1(name)); }))
+        return changeSavedLeague(parser, out);
     if (parser.isSet(QStringLiteral("score")))
         return scoreRequirements(parser, out);
     if (parser.isSet(QStringLiteral("requirements")))

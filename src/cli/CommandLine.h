@@ -15,8 +15,11 @@ enum CliExit {
     kExitWriteFailed = 1, // the schedule could not be written
     kExitUsage = 2,       // bad usage or a bad value; nothing was written
     kExitNotFound = 3,    // --requirements: no schedule meeting every hard constraint was
-                          // found in the time given (the best found was written)
+                          // found in the time given (the best found was written); a
+                          // change's --repair: no repair found in time (nothing saved)
     kExitConflict = 4,    // --requirements: the hard constraints were proven to conflict
+                          // (a change's --repair: no repair exists)
+    kExitBreaks = 5,      // a change breaks what the league holds to; nothing was saved
 };
 
 // Runs rotamond-cli with `arguments` (without the program name): builds the schedule

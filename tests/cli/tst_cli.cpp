@@ -1401,6 +1401,83 @@ private slots:
             QVERIFY(process.readAllStandardError().startsWith("rotamond-cli: cannot write"));
         }
     }
+
+    // A change to a saved league: made and written back, refused when it breaks what the
+    // league holds to unless repaired or forced, never touching a locked week.
+    void changes()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        ScheduleRequest request;
+        request.txtNumTeams = QStringLiteral("6");
+        request.txtNumWeeks = QStringLiteral("10");
+        request.txtFirstWeek = Date(2027, 1, 4).ShortDate();
+        request.names = TeamNames(QStringList{u"Lions"_s, u"Tigers"_s, u"Bears"_s, u"Wolves"_s,
+                                              u"Eagles"_s, u"Sharks"_s});
+        ScheduleGenerator generator;
+        ScheduleGrid grid;
+        QCOMPARE(generator.cmdGo_Action(request, grid).status, ScheduleOutcome::Status::Created);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"winter.rotamond"_s);
+        QCOMPARE(LeagueFile::save(path, LeagueDocument(), &grid), FileSave::Result::Saved);
+        const auto change = [&path](const QStringList &more) {
+            return runWith(QStringList{u"--league"_s, path, u"--locale"_s, u"en_GB"_s} + more);
+        };
+        const auto weekRows = [&path]() {
+            const Run csv = runWith({u"--league"_s, path});
+            QList<QByteArray> rows = csv.out.split('\n');
+            rows.removeFirst(); // the headings
+            rows.removeAll(QByteArray());
+            return rows;
+        };
+
+        // Week 3 is 1 - 4, 3 - 5, 2 - 6: Lions - Wolves to a new week after the last.
+        Run run = change({u"--postpone"_s, u"Lions-Wolves"_s});
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.code, int(kExitOk));
+        QVERIFY2(run.out.contains("Postponed Lions - Wolves (18 Jan 2027) to 15 Mar 2027."),
+                 run.out.constData());
+        QList<QByteArray> rows = weekRows();
+        QCOMPARE(rows.size(), 11);
+        QVERIFY2(rows[2].contains("Bears - Eagles,Tigers - Sharks"), rows[2].constData());
+        QVERIFY2(rows[10].contains("Lions - Wolves"), rows[10].constData());
+
+        // Week 5 (1 Feb) is 1 - 2, 3 - 6, 4 - 5: Bears - Eagles there clashes twice.
+        const QByteArray saved = readFile(path);
+        run = change({u"--move"_s, u"3-5"_s, u"--to"_s, u"2027-02-01"_s});
+        QCOMPARE(run.code, int(kExitBreaks));
+        QVERIFY(run.out.contains("Bears plays twice on 1 Feb 2027"));
+        QVERIFY(run.err.contains(u"--repair"_s));
+        QCOMPARE(readFile(path), saved);
+        run = change({u"--move"_s, u"3-5"_s, u"--to"_s, u"2027-02-01"_s, u"--repair"_s});
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.code, int(kExitOk));
+        QVERIFY2(run.out.contains("Repaired with "), run.out.constData());
+        for (const QByteArray &row : weekRows()) {
+            for (const char *team : {"Lions", "Tigers", "Bears", "Wolves", "Eagles", "Sharks"})
+                QVERIFY2(row.count(team) <= 1, row.constData());
+        }
+
+        // Locked weeks refuse; the usage is checked before the file is read.
+        QCOMPARE(change({u"--lock-until"_s, u"2027-01-25"_s}).code, int(kExitOk));
+        run = change({u"--swap"_s, u"Tigers-Bears"_s, u"--on"_s, u"2"_s});
+        QCOMPARE(run.code, int(kExitUsage));
+        QVERIFY2(run.err.contains(u"locked week"_s), qPrintable(run.err));
+        const QList<std::pair<QStringList, QString>> refused{
+            {{u"--postpone"_s, u"1-2"_s}, u"needs --league"_s},
+            {{u"--league"_s, path, u"--to"_s, u"3"_s}, u"--to goes with"_s},
+            {{u"--league"_s, path, u"--postpone"_s, u"1-2"_s, u"--format"_s, u"html"_s},
+             u"cannot be combined with a change"_s},
+            {{u"--league"_s, path, u"--postpone"_s, u"Nobody-Lions"_s}, u"names no game"_s},
+            {{u"--league"_s, path, u"--postpone"_s, u"Lions-Tigers"_s, u"--to"_s, u"2027-01-04"_s},
+             u"not after"_s},
+        };
+        for (const auto &[arguments, says] : refused) {
+            run = runWith(arguments);
+            QCOMPARE(run.code, int(kExitUsage));
+            QVERIFY2(run.err.contains(says), qPrintable(run.err));
+        }
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_Cli)
