@@ -29,8 +29,10 @@ _rotamond_cli()
             return
             ;;
         --teams | --weeks | --seed | --start | --off | --first-time | --interval | --locale \
-            | --team | --game-length | --time-limit | --iterations)
-            # A number, a date, a time, a team or a locale name to type: nothing to offer.
+            | --team | --game-length | --time-limit | --iterations | --postpone | --move \
+            | --swap | --with | --cancel | --on | --to | --lock-until)
+            # A number, a date, a time, a team, a game or a locale name to type: nothing
+            # to offer.
             return
             ;;
     esac
@@ -38,8 +40,9 @@ _rotamond_cli()
     local options=(--teams --weeks --shuffle-columns --shuffle-rows --shuffle-repeats
                    --home-away --balance-slots --names --league --seed --start --off
                    --first-time --interval --format --team --game-length --output --locale
-                   --report --requirements --time-limit --iterations --score --quiet --help
-                   --version)
+                   --report --requirements --time-limit --iterations --score --postpone
+                   --move --swap --with --cancel --on --to --lock-until --repair --force
+                   --quiet --help --version)
     # Offer an option once, except --off, which may be given again.
     local word offered=() i
     for word in "${options[@]}"; do
