@@ -10,6 +10,8 @@ struct Pairing
 {
     quint16 a = 0;
     quint16 b = 0;
+
+    friend bool operator==(const Pairing &, const Pairing &) = default;
 };
 
 } // namespace rotamond

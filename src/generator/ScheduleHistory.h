@@ -41,8 +41,8 @@ struct ChangedGame
 // schedule as it was made, whose readers then write what they always wrote.
 struct ScheduleHistory
 {
-    qint64 lockedWeeks = 0;           // weeks 1..lockedWeeks never change
-    std::vector<ChangedGame> changed; // games in the schedule, by week, then slot
+    qint64 lockedWeeks = 0;             // weeks 1..lockedWeeks never change
+    std::vector<ChangedGame> changed;   // games in the schedule, by week, then slot
     std::vector<ChangedGame> cancelled; // games taken out, in the order they were
 
     bool empty() const { return lockedWeeks == 0 && changed.empty() && cancelled.empty(); }
@@ -50,11 +50,11 @@ struct ScheduleHistory
     // The changed game standing in `week`, `slot` (from 1), or null when it never moved.
     const ChangedGame *find(qint64 week, qint64 slot) const
     {
-        const auto at = std::lower_bound(changed.begin(), changed.end(), std::pair(week, slot),
-                                         [](const ChangedGame &g, const std::pair<qint64, qint64> &k) {
-                                             return g.week != k.first ? g.week < k.first
-                                                                      : g.slot < k.second;
-                                         });
+        const auto at = std::lower_bound(
+            changed.begin(), changed.end(), std::pair(week, slot),
+            [](const ChangedGame &g, const std::pair<qint64, qint64> &k) {
+                return g.week != k.first ? g.week < k.first : g.slot < k.second;
+            });
         return at != changed.end() && at->week == week && at->slot == slot ? &*at : nullptr;
     }
 
