@@ -505,8 +505,8 @@ qsizetype EventWriter::bound(const Event &event) const
     // line is the start, with a zone's name.
     const qsizetype a = f.label(event.game.a).size();
     const qsizetype b = f.label(event.game.b).size();
-    // A changed game's SEQUENCE and a cancelled one's STATUS are short lines too; its UID
-    // holds the numbers of its origin, as long as any event's.
+    // A changed game's SEQUENCE and a cancelled one's STATUS fit in the spare room, and
+    // the numbers of an origin in a UID are no longer than any event's.
     return 256 + f.stampLine.size() + f.startPrefix.size() + f.durationLine.size()
            + f.uidTail.size() + 2 * foldedSize(2 * a + b + 64);
 }
