@@ -95,17 +95,16 @@ bool LeagueBlockCodec::RoundDecoder::decodeRelaxed(const uchar *raw, qint64 coun
             now[i] = quint16(qFromLittleEndian<quint16>(raw) + now[i]);
         nextStamp();
         qint64 held = 0;
-        bool emptied = false;
         bool ok = true;
         for (qint64 g = 0; g < P && ok; ++g) {
             Pairing &cell = out[g];
             cell = {now[g], now[P + g]};
-            if (cell.a == 0 && cell.b == 0) {
-                emptied = true;
+            // An empty cell may stand anywhere: a game taken out of a changed schedule
+            // leaves its cell empty, so the games beside it keep their times.
+            if (cell.a == 0 && cell.b == 0)
                 continue;
-            }
-            // Games and byes come before the empty cells; a bye is {team, 0}.
-            ok = !emptied && see(cell.a) && (cell.b == 0 || see(cell.b));
+            // A bye is {team, 0}.
+            ok = see(cell.a) && (cell.b == 0 || see(cell.b));
             held += cell.b == 0 ? 1 : 2;
         }
         if (!ok || held != teams) {

@@ -55,7 +55,7 @@ public:
 
     // Turns raw rounds back into games and checks that each is a round: every team of
     // the league once (the added team of an odd count as 0). A relaxed schedule's week
-    // holds every team once too, in its games and byes, with its empty cells last.
+    // holds every team once too, in its games and byes, its empty cells anywhere.
     class RoundDecoder
     {
     public:

@@ -19,8 +19,9 @@ class ScheduleGrid;
 // again. The grid's column orders and rows are binary blocks (LeagueBlockCodec): in
 // version 2, which is written, zstd frames in a binary part after the JSON (a NUL byte
 // ends the JSON); in version 1, zlib in base64 inside the JSON, which is still read.
-// Version 3 adds the league's requirements to version 2's JSON; it is written only for
-// a league that has some. (The JSON of version 1 keeps them too, for tools and tests.)
+// Version 3 adds the league's requirements and a changed schedule's history (its locked
+// weeks and changed games) to version 2's JSON; it is written only for a league that has
+// either. (The JSON of version 1 keeps them too, for tools and tests.)
 // LeagueWriter writes a file, LeagueReader reads one, and LeagueRows streams a saved
 // schedule to the writers without holding it.
 //
@@ -37,10 +38,10 @@ class ScheduleGrid;
 class LeagueFile
 {
 public:
-    // The version this program writes for a league with requirements; it reads this
-    // one and every older one.
+    // The version this program writes for a league with requirements or a changed
+    // schedule; it reads this one and every older one.
     static constexpr int kVersion = 3;
-    // The version it writes for a league without requirements: version 3 less them.
+    // The version it writes for a league without either: version 3 less them.
     static constexpr int kPlainVersion = 2;
     // JSON alone, the blocks in base64 inside it: what toJson() writes.
     static constexpr int kJsonVersion = 1;

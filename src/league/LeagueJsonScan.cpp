@@ -104,8 +104,28 @@ LeagueJsonScan::Member LeagueJsonScan::memberOf(Place place, const QString &key,
         // The time row is a schedule's only row of texts.
         if (is(u"textRows"))
             return {Kind::ListOfLists, Place::None, 1};
+        if (is(u"history"))
+            return {Kind::Object, Place::History, 0};
         for (const char16_t *name : {u"teams", u"columns", u"hasHeading", u"dated", u"firstMinute",
                                      u"interval", u"relaxed"}) {
+            if (is(name))
+                return {Kind::Scalar, Place::None, 0};
+        }
+        break;
+    case Place::History:
+        if (is(u"changed") || is(u"cancelled"))
+            return {Kind::ObjectList, Place::HistoryGame, maxList};
+        if (is(u"lockedWeeks"))
+            return {Kind::Scalar, Place::None, 0};
+        break;
+    case Place::HistoryGame:
+        if (is(u"origin"))
+            return {Kind::Object, Place::HistoryOrigin, 0};
+        if (is(u"sequence"))
+            return {Kind::Scalar, Place::None, 0};
+        [[fallthrough]];
+    case Place::HistoryOrigin:
+        for (const char16_t *name : {u"week", u"slot", u"date", u"home", u"away"}) {
             if (is(name))
                 return {Kind::Scalar, Place::None, 0};
         }

@@ -85,6 +85,9 @@ private:
         Rows,
         RequirementItem,
         KeptConstraint,
+        History,
+        HistoryGame,
+        HistoryOrigin,
         None
     };
     enum class Kind { Skip, Scalar, List, ListOfLists, Object, ObjectList, BlockArray, Format };

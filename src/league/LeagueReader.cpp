@@ -2,6 +2,8 @@
 
 #include "generator/ScheduleGenerator.h"
 #include "generator/ScheduleGrid.h"
+#include "generator/ScheduleRows.h"
+#include "league/LeagueHistoryJson.h"
 #include "league/LeagueJsonScan.h"
 #include "league/LeagueRequirementsJson.h"
 #include "platform/Date.h"
@@ -365,6 +367,25 @@ qint64 LeagueReader::RowCursor::take(const char *bytes, qint64 &day)
     return ref;
 }
 
+LeagueReader::HistoryCheck::HistoryCheck(const ScheduleLeague &league)
+    : m_history(league.history.get())
+{}
+
+void LeagueReader::HistoryCheck::week(const Pairing *cells, qint64 day)
+{
+    ++m_week;
+    if (!m_history)
+        return;
+    const std::vector<ChangedGame> &changed = m_history->changed;
+    for (; m_next < changed.size() && changed[m_next].week == m_week; ++m_next) {
+        const ChangedGame &game = changed[m_next];
+        const Pairing &cell = cells[game.slot - 1];
+        if (cell.a != game.game.a || cell.b != game.game.b || game.weekDay != day)
+            damaged(QStringLiteral("changed game %1 of the history is not the game in its cell")
+                        .arg(m_next + 1));
+    }
+}
+
 void LeagueReader::RowCursor::finish() const
 {
     if (m_nextText != m_head.textRows.size())
@@ -541,6 +562,20 @@ void LeagueReader::readScheduleHead(const QJsonObject &root)
                          ? checkBlockList(m_scan->rows(), kRowsWhat, head.rows,
                                           Codec::rowsPerBlock())
                          : checkFrameCount(rows, kRowsWhat, head.rows, Codec::rowsPerBlock());
+
+    // A changed schedule: its locked weeks and the games moved since it was made. Whether
+    // each changed game stands in its cell is checked as the rows are read.
+    if (schedule.contains(u"history"_s)) {
+        const HistoryBounds bounds{league.teams, head.rows - qint64(head.textRows.size()), P,
+                                   head.dated};
+        QString why;
+        std::shared_ptr<const ScheduleHistory> history = historyFromJson(
+            member(schedule, u"history"_s, QJsonValue::Object, where).toObject(), bounds, &why);
+        if (!history)
+            damaged(u"the schedule's history cannot be read: "_s + why);
+        if (!history->empty())
+            league.history = std::move(history);
+    }
 }
 
 ReadResult LeagueReader::readGrid(ScheduleGrid &grid)
@@ -562,6 +597,14 @@ ReadResult LeagueReader::readGrid(ScheduleGrid &grid)
         m_watch->expectBlocks(m_head.orderBlocks + m_head.rowBlocks);
         readOrdersInto(grid);
         readRowsInto(grid);
+        if (m_head.league.history) {
+            HistoryCheck check(m_head.league);
+            ScheduleRow row;
+            for (qint64 r = 0; grid.readRow(r, row); ++r) {
+                if (row.games)
+                    check.week(row.games, row.day);
+            }
+        }
         if (m_frames) {
             char more = 0;
             if (m_frames->read(&more, 1) != 0)

@@ -65,6 +65,21 @@ public:
         qint64 rowBlocks = 0;
     };
 
+    // The changed games of a schedule's history against the week rows, given one after
+    // another: each must be the game standing in its cell, on its week's date.
+    class HistoryCheck
+    {
+    public:
+        explicit HistoryCheck(const ScheduleLeague &league);
+        // The next week row's cells and date (0 undated).
+        void week(const Pairing *cells, qint64 day);
+
+    private:
+        const ScheduleHistory *m_history;
+        qint64 m_week = 0;
+        size_t m_next = 0;
+    };
+
     // The rows of a schedule one after another, as the blocks give them: each checked
     // against the rounds and the text rows the head holds.
     class RowCursor

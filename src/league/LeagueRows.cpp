@@ -23,8 +23,10 @@ struct LeagueRows::Cursor
 {
     explicit Cursor(const LeagueReader::ScheduleHead &head)
         : rows(head)
+        , history(head.league)
     {}
     LeagueReader::RowCursor rows;
+    LeagueReader::HistoryCheck history;
     bool finished = false;
 };
 
@@ -163,6 +165,7 @@ bool LeagueRows::nextStreamed(ScheduleRow &row)
     } else {
         row.games = roundGames(round);
         row.gaps = head.league.relaxed();
+        m_cursor->history.week(row.games, day);
         if (head.dated) {
             row.dated = true;
             row.day = day;

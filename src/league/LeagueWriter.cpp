@@ -3,6 +3,7 @@
 #include "generator/ScheduleGrid.h"
 #include "generator/ScheduleRows.h"
 #include "league/LeagueFile.h"
+#include "league/LeagueHistoryJson.h"
 #include "league/LeagueRequirementsJson.h"
 #include "platform/Date.h"
 #include "platform/FileSave.h"
@@ -120,11 +121,14 @@ LeagueWriter::LeagueWriter(QIODevice &device, const LeagueDocument &document,
 {
     QJsonObject root;
     root[u"format"_s] = LeagueFile::kFormatName;
-    // Version 3 is version 2 with requirements: a league without any is written as
-    // before, byte for byte, and opens in the programs that read version 2.
-    root[u"version"_s] = version == LeagueFile::kJsonVersion ? version
-                         : document.requirements.empty()     ? LeagueFile::kPlainVersion
-                                                             : LeagueFile::kVersion;
+    // Version 3 is version 2 with requirements or a changed schedule's history: a league
+    // with neither is written as before, byte for byte, and opens in the programs that
+    // read version 2.
+    const bool changed = m_schedule && m_schedule->league().history
+                         && !m_schedule->league().history->empty();
+    root[u"version"_s] = version == LeagueFile::kJsonVersion         ? version
+                         : document.requirements.empty() && !changed ? LeagueFile::kPlainVersion
+                                                                     : LeagueFile::kVersion;
     root[u"window"_s] = windowObject(document);
     root[u"league"_s] = leagueObject(document.options, document.names);
     if (!document.requirements.empty())
@@ -187,6 +191,8 @@ QJsonObject LeagueWriter::scheduleObject() const
     // Only when set, so a generation's league file keeps every byte.
     if (league.relaxed())
         schedule[u"relaxed"_s] = true;
+    if (league.history && !league.history->empty())
+        schedule[u"history"_s] = historyToJson(*league.history, dated);
     if (m_version == 1) {
         schedule[u"rows"_s] = QJsonObject{{u"count"_s, grid.RowCount()},
                                           {u"blocks"_s, u"@rows@"_s}};

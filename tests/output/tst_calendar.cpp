@@ -1,4 +1,6 @@
+#include "ChangedSchedule.h"
 #include "RecordingProgress.h"
+#include "generator/GridFill.h"
 #include "generator/GridRows.h"
 #include "generator/ScheduleGenerator.h"
 #include "generator/ScheduleGrid.h"
@@ -9,6 +11,7 @@
 
 #include <QBuffer>
 #include <QLocale>
+#include <QMap>
 #include <QSet>
 #include <QStringDecoder>
 #include <QTest>
@@ -81,6 +84,8 @@ struct Event
     QDateTime startUtc; // timed events
     QDate day;          // all-day events
     int durationMinutes = 0;
+    int sequence = 0;
+    bool cancelled = false;
 };
 
 QString text(const char *value)
@@ -125,6 +130,8 @@ QList<Event> readBack(const QByteArray &bytes)
             event.uid = text(icalcomponent_get_uid(c));
             event.summary = text(icalcomponent_get_summary(c));
             event.description = text(icalcomponent_get_description(c));
+            event.sequence = icalcomponent_get_sequence(c);
+            event.cancelled = icalcomponent_get_status(c) == ICAL_STATUS_CANCELLED;
             QVERIFY(!icaltime_is_null_time(icalcomponent_get_dtstamp(c)));
             const icaltimetype start = icalcomponent_get_dtstart(c);
             if (start.is_date) {
@@ -152,6 +159,34 @@ QList<Event> readBack(const QByteArray &bytes)
     }();
     icalcomponent_free(calendar);
     return events;
+}
+
+// The VEVENTs of a calendar as written, by UID; a UID written twice fails the test.
+QMap<QByteArray, QByteArray> eventsByUid(const QByteArray &bytes)
+{
+    QMap<QByteArray, QByteArray> events;
+    for (qsizetype at = bytes.indexOf("BEGIN:VEVENT"); at >= 0;
+         at = bytes.indexOf("BEGIN:VEVENT", at + 1)) {
+        const qsizetype end = bytes.indexOf("END:VEVENT\r\n", at) + 12;
+        const QByteArray event = bytes.mid(at, end - at);
+        const qsizetype uid = event.indexOf("UID:") + 4;
+        const QByteArray key = event.mid(uid, event.indexOf("\r\n", uid) - uid);
+        if (events.contains(key))
+            QTest::qFail(("UID twice: " + key).constData(), __FILE__, __LINE__);
+        events.insert(key, event);
+    }
+    return events;
+}
+
+QByteArray calendarOf(ScheduleRows &rows, const CalendarOptions &options)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QString error;
+    if (!CalendarWriter::write(rows, buffer, options, &error))
+        return "(not written: " + error.toUtf8() + ')';
+    return bytes;
 }
 
 QStringList summaries(const QList<Event> &events)
@@ -575,6 +610,88 @@ private slots:
                      qPrintable(error));
             QCOMPARE(bytes, QByteArray());
         }
+    }
+
+    // A schedule changed since its calendar went out, exported again: the events of the
+    // games that did not change are the very bytes they were, a moved or turned game
+    // keeps its UID with a higher SEQUENCE where it stands now, a cancelled one keeps
+    // its UID with STATUS:CANCELLED, and no UID is written twice, so a calendar program
+    // updates what it has instead of doubling it.
+    void changedScheduleUpdatesItsEvents()
+    {
+        CalendarOptions options = inZone("UTC");
+        options.stamp = kStamp;
+        testing::HandRows made = testing::madeSchedule();
+        const QByteArray before = calendarOf(made, options);
+        testing::HandRows changedRows = testing::changedSchedule();
+        const QByteArray after = calendarOf(changedRows, options);
+        const QMap<QByteArray, QByteArray> was = eventsByUid(before);
+        const QMap<QByteArray, QByteArray> now = eventsByUid(after);
+        QCOMPARE(was.size(), 6);
+        // Every game of the schedule as made is still one event, the cancelled one too.
+        QCOMPARE(now.keys(), was.keys());
+
+        // Every UID ends in the league's fingerprint.
+        const QByteArray tail = was.firstKey().mid(qsizetype(sizeof "20260302-w1-s1-1-2") - 1);
+        const auto uid = [&](const char *game) { return QByteArray(game) + tail; };
+        // Unchanged: 3 - 4 of week 1 (beside the cell that emptied before it) and 2 - 4
+        // of week 2 (beside a postponed game and two rests).
+        for (const char *game : {"20260302-w1-s2-3-4", "20260309-w2-s2-2-4"})
+            QCOMPARE(now.value(uid(game)), was.value(uid(game)));
+        QCOMPARE(now.value(uid("20260309-w2-s1-1-3")),
+                 QByteArray("BEGIN:VEVENT\r\nUID:") + uid("20260309-w2-s1-1-3")
+                     + "\r\nDTSTAMP:20260201T083005Z\r\nSEQUENCE:2\r\n"
+                       "DTSTART:20260323T190000Z\r\nDURATION:PT1H\r\n"
+                       "SUMMARY:1 vs 3\r\nDESCRIPTION:Week 4\\, slot 1\r\nEND:VEVENT\r\n");
+
+        QMap<QString, Event> read;
+        for (const Event &event : readBack(after))
+            read.insert(event.uid, event);
+        QCOMPARE(read.size(), 6);
+        const auto at = [&](const char *game) { return read.value(QString::fromUtf8(uid(game))); };
+        // 1 - 2 moved to the week's last cell; 2 - 3 turned round.
+        QCOMPARE(at("20260302-w1-s1-1-2").sequence, 1);
+        QCOMPARE(at("20260302-w1-s1-1-2").startUtc,
+                 QDateTime(QDate(2026, 3, 2), QTime(20, 0), QTimeZone::utc()));
+        QCOMPARE(at("20260316-w3-s2-2-3").summary, QStringLiteral("3 vs 2"));
+        QCOMPARE(at("20260316-w3-s2-2-3").sequence, 1);
+        const Event cancelled = at("20260316-w3-s1-1-4");
+        QVERIFY(cancelled.cancelled);
+        QCOMPARE(cancelled.sequence, 1);
+        QCOMPARE(cancelled.startUtc, QDateTime(QDate(2026, 3, 16), QTime(19, 0), QTimeZone::utc()));
+        QCOMPARE(
+            std::count_if(read.cbegin(), read.cend(), [](const Event &e) { return e.cancelled; }),
+            1);
+        // The cancelled game comes after the weeks, the calendar's last event.
+        QVERIFY(after.lastIndexOf("BEGIN:VEVENT") < after.indexOf("STATUS:CANCELLED"));
+
+        // The grid keeps the history with its league: the window's calendar is the same.
+        ScheduleGrid grid;
+        testing::HandRows again = testing::changedSchedule();
+        fillGrid(again, grid);
+        QCOMPARE(calendarOf(grid, options), after);
+    }
+
+    // A team's calendar holds its own cancelled games alone; an empty history writes
+    // what the schedule without one writes.
+    void changedTeamCalendars()
+    {
+        CalendarOptions options = inZone("UTC");
+        options.stamp = kStamp;
+        for (const qint64 team : {2, 4}) {
+            options.team = team;
+            testing::HandRows changedRows = testing::changedSchedule();
+            const QByteArray bytes = calendarOf(changedRows, options);
+            const QList<Event> events = readBack(bytes);
+            QCOMPARE(events.size(), 3);
+            QCOMPARE(bytes.count("STATUS:CANCELLED"), team == 4 ? 1 : 0);
+        }
+        options.team = 0;
+        testing::HandRows plain = testing::changedSchedule(nullptr);
+        testing::HandRows empty = testing::changedSchedule(std::make_shared<ScheduleHistory>());
+        const QByteArray bytes = calendarOf(plain, options);
+        QVERIFY(!bytes.contains("SEQUENCE"));
+        QCOMPARE(calendarOf(empty, options), bytes);
     }
 
     void defaultGameLength_data()

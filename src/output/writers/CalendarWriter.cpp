@@ -373,6 +373,8 @@ struct EventWriter::Format
 
     const ScheduleLeague &league;
     QTimeZone qtZone;
+    // The games changed since the schedule was made; null for a schedule as it was made.
+    const ScheduleHistory *history = nullptr;
     bool timed = false;
     ZoneForm zone;
     QByteArray head;
@@ -441,6 +443,7 @@ EventWriter::EventWriter(const ScheduleLeague &league, const CalendarOptions &op
     : m_format(std::make_unique<Format>(league, options.zone))
 {
     Format &f = *m_format;
+    f.history = league.history.get();
     f.timed = league.firstMinute.has_value();
     f.zone = f.timed ? zoneForm(options.zone) : ZoneForm();
     const qint64 teamCount = std::max<qint64>(league.N, 0) + 1;
@@ -502,13 +505,34 @@ qsizetype EventWriter::bound(const Event &event) const
     // line is the start, with a zone's name.
     const qsizetype a = f.label(event.game.a).size();
     const qsizetype b = f.label(event.game.b).size();
+    // A changed game's SEQUENCE and a cancelled one's STATUS fit in the spare room, and
+    // the numbers of an origin in a UID are no longer than any event's.
     return 256 + f.stampLine.size() + f.startPrefix.size() + f.durationLine.size()
            + f.uidTail.size() + 2 * foldedSize(2 * a + b + 64);
 }
 
-// The event's lines, each written whole and then folded where it is too long (the
-// lines of texts only, in practice).
 char *EventWriter::put(char *out, const Event &event) const
+{
+    const ScheduleHistory *history = m_format->history;
+    return putEvent(out, event, history ? history->find(event.week, event.slot) : nullptr, false);
+}
+
+char *EventWriter::putCancelled(char *out, const ChangedGame &game) const
+{
+    return putEvent(out, cancelledEvent(game), &game, true);
+}
+
+Event EventWriter::cancelledEvent(const ChangedGame &game)
+{
+    return {game.week, game.slot, game.game, game.weekDay};
+}
+
+// The event's lines, each written whole and then folded where it is too long (the
+// lines of texts only, in practice). A changed game keeps the UID of where it stood
+// when the schedule was made and says how often it changed, so a calendar program takes
+// it over the event it has.
+char *EventWriter::putEvent(char *out, const Event &event, const ChangedGame *changed,
+                            bool cancelled) const
 {
     const Format &f = *m_format;
     const Format::Slot &slot = f.slotOf(event.slot);
@@ -525,17 +549,26 @@ char *EventWriter::put(char *out, const Event &event) const
 
     out = putText(out, "BEGIN:VEVENT\r\nUID:");
     char *line = out - 4;
-    out = putDate(out, event.weekDay);
+    const qint64 uidDay = changed ? changed->origin.weekDay : event.weekDay;
+    out = putDate(out, uidDay);
     out = putText(out, "-w");
-    out = putNumber(out, event.week);
+    out = putNumber(out, changed ? changed->origin.week : event.week);
     out = putText(out, "-s");
-    out = putNumber(out, event.slot);
+    out = putNumber(out, changed ? changed->origin.slot : event.slot);
+    const Pairing &uidGame = changed ? changed->origin.game : event.game;
     *out++ = '-';
-    out = putNumber(out, event.game.a);
+    out = putNumber(out, uidGame.a);
     *out++ = '-';
-    out = putNumber(out, event.game.b);
+    out = putNumber(out, uidGame.b);
     out = fold(line, putText(out, f.uidTail));
     out = putText(out, f.stampLine);
+    if (changed) {
+        out = putText(out, "SEQUENCE:");
+        out = putNumber(out, std::max(changed->sequence, 0));
+        out = putText(out, "\r\n");
+    }
+    if (cancelled)
+        out = putText(out, "STATUS:CANCELLED\r\n");
 
     out = putText(out, f.startPrefix);
     if (f.timed && f.zone.kind == ZoneForm::Converted) {
@@ -584,6 +617,15 @@ void EventWriter::append(QByteArray &out, const Event &event) const
 
 namespace {
 
+void beginOnce(const EventWriter &events, ReservedRoom &room, bool &begun)
+{
+    if (!begun) {
+        const QByteArray &head = events.head();
+        room.put(putText(room.take(head.size()), head));
+        begun = true;
+    }
+}
+
 // Writes the events of one week row; why it stopped when a game cannot be written.
 QString writeWeek(const EventWriter &events, const ScheduleRow &row, qint64 week, int columns,
                   qint64 team, ReservedRoom &room, bool &begun)
@@ -597,12 +639,25 @@ QString writeWeek(const EventWriter &events, const ScheduleRow &row, qint64 week
         const Event event{week, column, game, row.day};
         if (QString failure = events.check(event); !failure.isEmpty())
             return failure;
-        if (!begun) {
-            const QByteArray &head = events.head();
-            room.put(putText(room.take(head.size()), head));
-            begun = true;
-        }
+        beginOnce(events, room, begun);
         room.put(events.put(room.take(events.bound(event)), event));
+    }
+    return {};
+}
+
+// The games a change took out of the schedule, each as its event cancelled, so a
+// calendar program that has it marks it so; a team's calendar holds its own alone.
+QString writeCancelled(const EventWriter &events, const ScheduleHistory &history, qint64 team,
+                       ReservedRoom &room, bool &begun)
+{
+    for (const ChangedGame &game : history.cancelled) {
+        if (team != 0 && game.game.a != team && game.game.b != team)
+            continue;
+        const Event event = EventWriter::cancelledEvent(game);
+        if (QString failure = events.check(event); !failure.isEmpty())
+            return failure;
+        beginOnce(events, room, begun);
+        room.put(events.putCancelled(room.take(events.bound(event)), game));
     }
     return {};
 }
@@ -650,6 +705,8 @@ bool write(ScheduleRows &rows, QIODevice &device, const CalendarOptions &options
             }
             failure = writeWeek(events, row, week, columns, options.team, room, begun);
         }
+        if (league.history && room.ok() && failure.isEmpty() && rows.failure().isEmpty())
+            failure = writeCancelled(events, *league.history, options.team, room, begun);
     }
     if (begun)
         output.buffer().append("END:VCALENDAR\r\n");

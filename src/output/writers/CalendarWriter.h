@@ -14,6 +14,7 @@ namespace rotamond {
 
 class Progress;
 class ScheduleGrid;
+struct ChangedGame;
 struct ScheduleLeague;
 class ScheduleRows;
 
@@ -34,7 +35,10 @@ struct CalendarOptions
 // 7 PM across a change to summer time); without one, games are all-day events. A game's
 // UID comes from what the game is (the league's shape and names, the week, the slot,
 // the teams, the date), so exporting the same schedule again updates the events a
-// calendar already has instead of doubling them.
+// calendar already has instead of doubling them. A changed schedule (the league's
+// history) keeps the UID of every game where it stood when the schedule was made, with
+// a SEQUENCE that rises with each change, and writes each cancelled game after the weeks
+// as its event with STATUS:CANCELLED; every other event is written as before.
 //
 // The events are formatted here and streamed, so a league of a thousand teams is never
 // a tree of components in memory; libical supplies the zone's VTIMEZONE.
@@ -99,10 +103,20 @@ public:
     // The most bytes put() writes for the event.
     qsizetype bound(const Event &event) const;
     // Writes the event at `out`, which has room for bound(event) bytes; returns the end.
+    // A game the league's history names as changed keeps its origin's UID and carries
+    // its SEQUENCE.
     char *put(char *out, const Event &event) const;
     void append(QByteArray &out, const Event &event) const;
 
+    // A cancelled game of the history: where it last stood, for check() and bound().
+    static Event cancelledEvent(const ChangedGame &game);
+    // Writes it as its origin's event, with its SEQUENCE and STATUS:CANCELLED, at `out`
+    // (room for bound(cancelledEvent(game)) bytes); returns the end.
+    char *putCancelled(char *out, const ChangedGame &game) const;
+
 private:
+    char *putEvent(char *out, const Event &event, const ChangedGame *changed, bool cancelled) const;
+
     struct Format;
     std::unique_ptr<Format> m_format;
 };
