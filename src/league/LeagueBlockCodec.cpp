@@ -94,20 +94,20 @@ bool LeagueBlockCodec::RoundDecoder::decodeRelaxed(const uchar *raw, qint64 coun
         for (qint64 i = 0; i < 2 * P; ++i, raw += 2)
             now[i] = quint16(qFromLittleEndian<quint16>(raw) + now[i]);
         nextStamp();
-        qint64 held = 0;
         bool ok = true;
         for (qint64 g = 0; g < P && ok; ++g) {
             Pairing &cell = out[g];
             cell = {now[g], now[P + g]};
             // An empty cell may stand anywhere: a game taken out of a changed schedule
-            // leaves its cell empty, so the games beside it keep their times.
+            // leaves its cell empty, so the games beside it keep their times. A week of
+            // a changed schedule shows its rests only when they all fit its row, so a
+            // team may be in no cell; never in two.
             if (cell.a == 0 && cell.b == 0)
                 continue;
             // A bye is {team, 0}.
             ok = see(cell.a) && (cell.b == 0 || see(cell.b));
-            held += cell.b == 0 ? 1 : 2;
         }
-        if (!ok || held != teams) {
+        if (!ok) {
             bad = r;
             return false;
         }

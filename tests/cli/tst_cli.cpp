@@ -1425,7 +1425,6 @@ private slots:
         const auto weekRows = [&path]() {
             const Run csv = runWith({u"--league"_s, path});
             QList<QByteArray> rows = csv.out.split('\n');
-            rows.removeFirst(); // the headings
             rows.removeAll(QByteArray());
             return rows;
         };
@@ -1440,6 +1439,11 @@ private slots:
         QCOMPARE(rows.size(), 11);
         QVERIFY2(rows[2].contains("Bears - Eagles,Tigers - Sharks"), rows[2].constData());
         QVERIFY2(rows[10].contains("Lions - Wolves"), rows[10].constData());
+        // Its calendar event keeps its UID (made from week 3) with a raised sequence.
+        const Run ics = runWith({u"--league"_s, path, u"--format"_s, u"ics"_s});
+        QCOMPARE(ics.code, int(kExitOk));
+        QCOMPARE(ics.out.count("SEQUENCE:1\r\n"), 1);
+        QVERIFY(ics.out.contains("UID:20270118-w3-s1-1-4-"));
 
         // Week 5 (1 Feb) is 1 - 2, 3 - 6, 4 - 5: Bears - Eagles there clashes twice.
         const QByteArray saved = readFile(path);
