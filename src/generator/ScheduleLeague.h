@@ -29,8 +29,10 @@ struct ScheduleLeague
     qint64 interval = 0;
     // A schedule made from requirements, whose weeks may hold fewer games than a round
     // (a team may rest): each week row holds `relaxedCells` cells, its games, then a bye
-    // {team, 0} for each team that rests, then empty cells {0, 0}. 0 for the rows of a
-    // generation, whose week rows are rounds of N / 2 games.
+    // {team, 0} for each team that rests, then empty cells {0, 0}; or a changed schedule,
+    // whose games keep their cells with empty cells between them and whose weeks show
+    // their rests only when they all fit. 0 for the rows of a generation, whose week rows
+    // are rounds of N / 2 games.
     qint64 relaxedCells = 0;
 
     // A schedule changed since it was made: its locked weeks and the games that moved,
