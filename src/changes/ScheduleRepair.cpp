@@ -363,11 +363,19 @@ RepairOutcome repairSchedule(const EditedSchedule &schedule, const LeagueRules &
             search.unbounded();
             if (search.solve(within, refine) == 10) {
                 keepModel();
-                while (bestCount > 0) {
-                    search.atMost(changed, bestCount - 1);
-                    if (search.solve(within, refine) != 10)
+                // Halving the gap between what is proven impossible and what is found:
+                // with most games held, each answer comes quickly.
+                int low = most - 1;
+                while (low < bestCount && !deadline.passed()) {
+                    const int middle = std::min((low + bestCount) / 2, reach - 1);
+                    search.atMost(changed, middle);
+                    const int found = search.solve(within, refine);
+                    if (found == 10)
+                        keepModel();
+                    else if (found == 20)
+                        low = middle + 1;
+                    else
                         break;
-                    keepModel();
                 }
             }
             if (within.size() == assumptions.size())
