@@ -86,6 +86,17 @@ void ScheduleCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     if (const auto *view = qobject_cast<const ScheduleView *>(option.widget)) {
         if (const QColor tint = markTint(view->markAt(index.row(), index.column())); tint.isValid())
             painter->fillRect(option.rect, tint);
+        // A locked week (games already played) is greyed; a cell changed since the last
+        // save is outlined, so it shows through a report's tints too.
+        if (view->lockedRow(index.row()))
+            painter->fillRect(option.rect, QColor(110, 110, 110, 90));
+        if (view->changedAt(index.row(), index.column())) {
+            painter->save();
+            painter->setPen(QPen(QColor(0, 140, 70), 2));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(option.rect.adjusted(1, 1, -2, -2));
+            painter->restore();
+        }
     }
     // The background is light whatever the desktop's colours, so its text is dark; the
     // highlight of a selected row keeps its own text colour.
