@@ -7,10 +7,14 @@
 #include "platform/Date.h"
 #include "platform/DateText.h"
 #include "prefs/iniClass.h"
+#include "ui/ScheduleModel.h"
 #include "ui/ScheduleView.h"
 #include "ui/changes/frmChoice.h"
 #include "ui/commands/EditCommands.h"
 #include "ui/commands/LeagueFileCommands.h"
+#include "ui/commands/RequirementCommands.h"
+#include "ui/dates/MiniCalendar.h"
+#include "ui/dates/frmDate.h"
 #include "ui/frmMain.h"
 
 #include "MainWindowControls.h"
@@ -49,9 +53,18 @@ struct DialogScript
     QStringList texts;
     QList<QStringList> lists;
 
+    // The day the date dialog picks.
+    std::optional<QDate> date;
+
     DialogScript()
     {
         dialogs.onModal = [this](QDialog *dialog) {
+            if (auto *dates = qobject_cast<frmDate *>(dialog); dates && date) {
+                dates->Calendar1->setCurrentDate(
+                    Date::create(date->year(), date->month(), date->day()));
+                dates->cmdOK->click();
+                return dates->result();
+            }
             auto *choice = qobject_cast<frmChoice *>(dialog);
             if (!choice || answers.empty())
                 return 0;
@@ -127,11 +140,17 @@ class tst_EditMenu : public QObject
         return w;
     }
 
+    // The grid row of `week` (from 0): after the time row, when there is one.
+    static int rowOf(frmMain &w, qint64 week)
+    {
+        return int(week) + (w.model()->hasTimeRow() ? 1 : 0);
+    }
+
     // Makes the game in `week` (from 0), game column `column` the current cell.
     static void select(frmMain &w, qint64 week, int column)
     {
         const MainWindowControls ui(w);
-        ui.SSDBGrid1->setCurrentIndex(ui.SSDBGrid1->model()->index(int(week) + 1, column + 1));
+        ui.SSDBGrid1->setCurrentIndex(ui.SSDBGrid1->model()->index(rowOf(w, week), column + 1));
     }
 
     static QAction *item(frmMain &w, const char *name)
@@ -163,8 +182,8 @@ private slots:
         auto *edit = w->findChild<QMenu *>(u"mnuEdit"_s);
         QVERIFY(edit);
         QCOMPARE(ui.MenuBar1->actions().indexOf(edit->menuAction()), 1);
-        const char *onGame[] = {"mnuPostpone", "mnuMoveToWeek", "mnuSwapHomeAway",
-                                "mnuSwapGames", "mnuCancelGame"};
+        const char *onGame[] = {"mnuPostpone", "mnuMoveToWeek", "mnuSwapHomeAway", "mnuSwapGames",
+                                "mnuCancelGame"};
         const auto enabled = [&](const char *name) {
             w->edit().EnableMenuItems();
             return item(*w, name)->isEnabled();
@@ -176,15 +195,13 @@ private slots:
         w = created(6, 6);
         const MainWindowControls after(*w);
         QVERIFY(enabled("mnuLockWeeks") && enabled("mnuRepair"));
-        // The time row's cell, then the date of week 1: no game.
-        after.SSDBGrid1->setCurrentIndex(after.SSDBGrid1->model()->index(0, 1));
-        QVERIFY(!enabled("mnuPostpone"));
-        after.SSDBGrid1->setCurrentIndex(after.SSDBGrid1->model()->index(1, 0));
+        // The date of week 2: no game; Right moves on to its first game.
+        after.SSDBGrid1->setCurrentIndex(after.SSDBGrid1->model()->index(rowOf(*w, 1), 0));
         QVERIFY(!enabled("mnuPostpone"));
         after.SSDBGrid1->setFocus();
         QTest::keyClick(after.SSDBGrid1, Qt::Key_Right);
         QCOMPARE(after.SSDBGrid1->currentIndex().column(), 1);
-        QCOMPARE(after.SSDBGrid1->currentIndex().row(), 1);
+        QCOMPARE(after.SSDBGrid1->currentIndex().row(), rowOf(*w, 1));
         for (const char *name : onGame)
             QVERIFY2(enabled(name), name);
         QVERIFY(!enabled("mnuUndo"));
@@ -221,7 +238,7 @@ private slots:
         QVERIFY(w->isWindowModified());
         auto *view = static_cast<ScheduleView *>(w->findChild<QTableView *>(u"SSDBGrid1"_s));
         QVERIFY(view->changedCount() > 0);
-        QVERIFY(view->changedAt(now->week + 1, int(now->column) + 1));
+        QVERIFY(view->changedAt(rowOf(*w, now->week), int(now->column) + 1));
 
         w->edit().undoStack().undo();
         QCOMPARE(exports(w->grid()), before);
@@ -248,6 +265,38 @@ private slots:
         QCOMPARE(exports(w->grid()), before);
     }
 
+    // Postponed to a new week on a date between two weeks: the requirements' weeks from
+    // it on move one on, and Undo puts both back.
+    void postponeToDateShiftsRequirements()
+    {
+        auto w = created(6, 5);
+        LeagueRequirement rest;
+        rest.kind = RequirementKind::CannotPlay;
+        rest.team = 0;
+        rest.weeks = {3};
+        rest.must = true;
+        w->requirements().showRequirements({rest});
+        DialogScript script;
+        script.date = QDate(2027, 1, 14);
+        const QByteArray before = exports(w->grid());
+        const EditedSchedule original = shown(w->grid());
+        select(*w, 0, 1);
+        script.choose(u"A new week on a date"_s);
+        w->edit().mnuPostpone_Action();
+        QVERIFY2(script.dialogs.messages.isEmpty(),
+                 qPrintable(script.dialogs.messages.join(u'\n')));
+        const EditedSchedule after = shown(w->grid());
+        QCOMPARE(after.weekCount(), qint64(6));
+        QCOMPARE(after.week(2).day, Date::create(2027, 1, 14)->dayNumber());
+        QCOMPARE(after.game({2, 0}).a, original.game({0, 1}).a);
+        QCOMPARE(w->requirements().requirements().front().weeks, std::vector<int>{4});
+        QVERIFY(item(*w, "mnuUndo")->text().startsWith(u"&Undo Postpone "_s));
+
+        w->edit().undoStack().undo();
+        QCOMPARE(exports(w->grid()), before);
+        QCOMPARE(w->requirements().requirements().front().weeks, std::vector<int>{3});
+    }
+
     // Locked weeks are greyed and refuse every change; the lists offer none of them.
     void lockedWeeksRefused()
     {
@@ -257,7 +306,8 @@ private slots:
         script.choose(u"Lock weeks up to "_s + original.weekName(2));
         w->edit().mnuLockWeeks_Action();
         auto *view = static_cast<ScheduleView *>(w->findChild<QTableView *>(u"SSDBGrid1"_s));
-        QVERIFY(view->lockedRow(1) && view->lockedRow(3) && !view->lockedRow(4));
+        QVERIFY(view->lockedRow(rowOf(*w, 0)) && view->lockedRow(rowOf(*w, 2))
+                && !view->lockedRow(rowOf(*w, 3)));
         QCOMPARE(shown(w->grid()).lockedWeeks(), qint64(3));
 
         select(*w, 1, 0);
@@ -290,11 +340,12 @@ private slots:
         auto *view = static_cast<ScheduleView *>(w->findChild<QTableView *>(u"SSDBGrid1"_s));
         const Pairing game = original.game({0, 0});
         int strong = 0;
-        for (const Pairing p : kept.week(3).cells) {
-            const qint64 column = &p - kept.week(3).cells.data();
+        const auto &cells = kept.week(3).cells;
+        for (size_t column = 0; column < cells.size(); ++column) {
+            const Pairing p = cells[column];
             const bool involved = p.a == game.a || p.b == game.a || p.a == game.b || p.b == game.b;
             if (p.a && p.b && involved) {
-                QCOMPARE(view->markAt(4, int(column) + 1), ScheduleView::Mark::Strong);
+                QCOMPARE(view->markAt(rowOf(*w, 3), int(column) + 1), ScheduleView::Mark::Strong);
                 ++strong;
             }
         }

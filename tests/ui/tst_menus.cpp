@@ -97,13 +97,12 @@ private slots:
                      QStringLiteral("Export Team S&heets..."), QString(), QStringLiteral("Quit")}));
         QCOMPARE(ui.mnuEdit->title(), QStringLiteral("Ed&it"));
         QCOMPARE(texts(ui.mnuEdit),
-                 (QStringList{QStringLiteral("&Undo"), QStringLiteral("&Redo"), QString(),
-                              QStringLiteral("&Postpone Game..."),
-                              QStringLiteral("&Move Game to Week..."),
-                              QStringLiteral("Swap &Home and Away"),
-                              QStringLiteral("&Swap Games..."), QStringLiteral("&Cancel Game..."),
-                              QString(), QStringLiteral("&Lock Weeks..."),
-                              QStringLiteral("R&epair Schedule")}));
+                 (QStringList{
+                     QStringLiteral("&Undo"), QStringLiteral("&Redo"), QString(),
+                     QStringLiteral("&Postpone Game..."), QStringLiteral("&Move Game to Week..."),
+                     QStringLiteral("Swap &Home and Away"), QStringLiteral("&Swap Games..."),
+                     QStringLiteral("&Cancel Game..."), QString(), QStringLiteral("&Lock Weeks..."),
+                     QStringLiteral("R&epair Schedule")}));
         QCOMPARE(texts(ui.mnuHelpMain),
                  (QStringList{QStringLiteral("Help"), QStringLiteral("About")}));
         // Separators between the league's names and requirements, the options and the

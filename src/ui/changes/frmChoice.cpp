@@ -42,8 +42,8 @@ frmChoice::frmChoice(const QString &title, const QString &text, const QStringLis
     for (size_t i = 0; i < buttons.size(); ++i) {
         const Button &b = buttons[i];
         const bool last = i + 1 == buttons.size() && buttons.size() > 1;
-        QPushButton *push = Buttons->addButton(
-            b.text, last ? QDialogButtonBox::RejectRole : QDialogButtonBox::ActionRole);
+        QPushButton *push = Buttons->addButton(b.text, last ? QDialogButtonBox::RejectRole
+                                                            : QDialogButtonBox::ActionRole);
         push->setObjectName(b.name);
         push->setAutoDefault(false);
         if (i == 0) {

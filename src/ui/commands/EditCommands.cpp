@@ -10,8 +10,8 @@
 #include "ui/ScheduleView.h"
 #include "ui/changes/frmChoice.h"
 #include "ui/commands/RequirementCommands.h"
-#include "ui/dates/frmDate.h"
 #include "ui/dates/MiniCalendar.h"
+#include "ui/dates/frmDate.h"
 #include "ui/frmMain.h"
 #include "widgets/LongWork.h"
 
@@ -206,8 +206,8 @@ QStringList EditCommands::breaks(const ChangeOutcome &outcome, const LeagueRules
     const std::vector<QString> weeks = weekNames(outcome.schedule);
     for (const int row : outcome.brokenMusts) {
         if (row >= 0 && size_t(row) < rules.requirements.size())
-            lines << u"Must: %1"_s.arg(describeRequirement(rules.requirements[size_t(row)],
-                                                           rules.teamNames, weeks));
+            lines << u"Must: %1"_s.arg(
+                describeRequirement(rules.requirements[size_t(row)], rules.teamNames, weeks));
     }
     return lines;
 }
@@ -249,7 +249,8 @@ void EditCommands::mnuPostpone_Action()
     } else {
         change.kind = ScheduleChange::Kind::NewWeek;
         if (chosen > atEnd) {
-            change.day = pickDay(u"Postpone %1 to"_s.arg(named));
+            change.day = pickDay(u"Postpone %1 to"_s.arg(named),
+                                 schedule->week(cell->week).day + 1);
             if (!change.day)
                 return;
         }
@@ -257,12 +258,12 @@ void EditCommands::mnuPostpone_Action()
     makeChange(*schedule, change, u"Postpone %1"_s.arg(named));
 }
 
-std::optional<qint64> EditCommands::pickDay(const QString &title) const
+std::optional<qint64> EditCommands::pickDay(const QString &title, qint64 from) const
 {
     Module1::gbCancel = false;
     frmDate dialog(&m_window);
     dialog.setWindowTitle(title);
-    Module1::gdPassDay = Date::now();
+    Module1::gdPassDay = std::make_shared<Date>(Date::fromDayNumber(from));
     dialog.Calendar1->setCurrentDate(Module1::gdPassDay);
     dialog.showModal();
     if (dialog.result() != QDialog::Accepted || Module1::gbCancel || !Module1::gdPassDay)
@@ -349,10 +350,9 @@ void EditCommands::mnuSwapGames_Action()
         Dialogs::instance().message(&m_window, u"There is no other game that can change."_s);
         return;
     }
-    frmChoice dialog(u"Swap Games"_s,
-                     u"Swap %1 (%2) with:"_s.arg(named, schedule->weekName(cell->week)), items, true,
-                     {{u"cmdOK"_s, u"OK"_s, kChoose}, {u"cmdCancel"_s, u"Cancel"_s, kCancel}},
-                     &m_window);
+    frmChoice dialog(
+        u"Swap Games"_s, u"Swap %1 (%2) with:"_s.arg(named, schedule->weekName(cell->week)), items,
+        true, {{u"cmdOK"_s, u"OK"_s, kChoose}, {u"cmdCancel"_s, u"Cancel"_s, kCancel}}, &m_window);
     dialog.setCurrentItem(std::max(0, sameWeek));
     if (Dialogs::instance().execModal(&dialog) != kChoose || dialog.chosen() < 0)
         return;
@@ -391,11 +391,10 @@ void EditCommands::mnuLockWeeks_Action()
     QStringList items{u"No week locked"_s};
     for (qint64 w = 0; w < schedule->weekCount(); ++w)
         items << u"Lock weeks up to %1"_s.arg(schedule->weekName(w));
-    frmChoice dialog(u"Lock Weeks"_s,
-                     u"The games of locked weeks have been played: no change touches them."_s,
-                     items, true,
-                     {{u"cmdOK"_s, u"OK"_s, kChoose}, {u"cmdCancel"_s, u"Cancel"_s, kCancel}},
-                     &m_window);
+    frmChoice dialog(
+        u"Lock Weeks"_s, u"The games of locked weeks have been played: no change touches them."_s,
+        items, true, {{u"cmdOK"_s, u"OK"_s, kChoose}, {u"cmdCancel"_s, u"Cancel"_s, kCancel}},
+        &m_window);
     dialog.setCurrentItem(int(schedule->lockedWeeks()));
     if (Dialogs::instance().execModal(&dialog) != kChoose || dialog.chosen() < 0)
         return;
@@ -436,8 +435,8 @@ void EditCommands::makeChange(const EditedSchedule &schedule, const ScheduleChan
     }
     // Asked again after a repair that found nothing, so the user may still keep it.
     for (;;) {
-        frmChoice ask(u"Change Breaks the Schedule"_s, u"%1 breaks:"_s.arg(text), breaks(out, after),
-                      false,
+        frmChoice ask(u"Change Breaks the Schedule"_s, u"%1 breaks:"_s.arg(text),
+                      breaks(out, after), false,
                       {{u"cmdRepair"_s, u"&Repair..."_s, kRepair},
                        {u"cmdKeep"_s, u"&Keep Anyway"_s, kKeep},
                        {u"cmdCancel"_s, u"Cancel"_s, kCancel}},
@@ -470,12 +469,11 @@ bool EditCommands::repairAndKeep(const EditedSchedule &before, const EditedSched
     RepairOptions options = m_repairOptions;
     options.stop = &stop;
     const bool stopped = LongWork::run(
-        &m_window, u"Repair Schedule"_s, u"Looking for the repair that changes the fewest games..."_s,
-        [&](Progress &progress) {
+        &m_window, u"Repair Schedule"_s,
+        u"Looking for the repair that changes the fewest games..."_s, [&](Progress &progress) {
             // The search is told to stop through its own flag, and keeps the best it found.
-            auto search = std::async(std::launch::async, [&] {
-                return repairSchedule(broken, rules, keep, options);
-            });
+            auto search = std::async(std::launch::async,
+                                     [&] { return repairSchedule(broken, rules, keep, options); });
             while (search.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
                 if (!progress.step(0, 0))
                     stop = true;
@@ -489,8 +487,8 @@ bool EditCommands::repairAndKeep(const EditedSchedule &before, const EditedSched
         if (found)
             *found = true;
         if (&before == &broken) {
-            Dialogs::instance().message(&m_window,
-                                        u"The schedule breaks nothing: there is nothing to repair."_s);
+            Dialogs::instance().message(
+                &m_window, u"The schedule breaks nothing: there is nothing to repair."_s);
             return false;
         }
         push(text, before, broken, requirementsAfter);
@@ -520,7 +518,7 @@ bool EditCommands::repairAndKeep(const EditedSchedule &before, const EditedSched
                                                      result.schedule.weekName(m.to.week));
         else
             lines << u"%1 becomes %2 (%3)"_s.arg(game, result.schedule.gameText(m.after),
-                                                result.schedule.weekName(m.to.week));
+                                                 result.schedule.weekName(m.to.week));
     }
     for (const int row : result.unweighed) {
         if (row >= 0 && size_t(row) < rules.requirements.size())
@@ -529,15 +527,15 @@ bool EditCommands::repairAndKeep(const EditedSchedule &before, const EditedSched
     }
     const QString count = result.moves.size() == 1 ? u"1 game"_s
                                                    : u"%1 games"_s.arg(result.moves.size());
-    QString intro = &before == &broken ? u"The repair changes %1:"_s.arg(count)
-                                       : u"%1, repaired: the repair changes %2 more:"_s.arg(text,
-                                                                                          count);
+    QString intro = &before == &broken
+                        ? u"The repair changes %1:"_s.arg(count)
+                        : u"%1, repaired: the repair changes %2 more:"_s.arg(text, count);
     if (!result.fewest)
         intro += u"\n(The search ended before it could prove that no repair changes fewer.)"_s;
-    frmChoice preview(u"Repair Schedule"_s, intro, lines, false,
-                      {{u"cmdKeepRepair"_s, u"&Keep Repair"_s, kKeep},
-                       {u"cmdCancel"_s, u"Cancel"_s, kCancel}},
-                      &m_window);
+    frmChoice preview(
+        u"Repair Schedule"_s, intro, lines, false,
+        {{u"cmdKeepRepair"_s, u"&Keep Repair"_s, kKeep}, {u"cmdCancel"_s, u"Cancel"_s, kCancel}},
+        &m_window);
     if (Dialogs::instance().execModal(&preview) != kKeep)
         return false;
     push(text, before, result.schedule, requirementsAfter);

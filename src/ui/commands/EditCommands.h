@@ -97,7 +97,8 @@ private:
     // changed games when a Must is broken.
     void markBroken(const EditedSchedule &schedule, const std::vector<GameCell> &placed,
                     bool brokenMusts);
-    std::optional<qint64> pickDay(const QString &title) const;
+    // A day picked in the date dialog, which opens on `from`; none when cancelled.
+    std::optional<qint64> pickDay(const QString &title, qint64 from) const;
 
     frmMain &m_window;
     std::unique_ptr<QUndoStack> m_stack;
