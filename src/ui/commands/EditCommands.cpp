@@ -179,8 +179,7 @@ std::optional<EditedSchedule> EditCommands::readShown(bool tell) const
 {
     if (!m_window.cmdApply->isEnabled())
         return std::nullopt;
-    if (m_shown)
-        return m_shown;
+    // Read anew each time: the grid may have been relabelled (League > Team Names).
     GridRows rows(m_window.m_grid);
     QString why;
     std::optional<EditedSchedule> schedule = EditedSchedule::read(rows, &why);
@@ -571,6 +570,13 @@ void EditCommands::show(const EditedSchedule &schedule, const LeagueRequirements
     } else {
         const std::unique_ptr<ScheduleRows> rows = schedule.rows();
         fillGrid(*rows, made);
+    }
+    // The names are the league's as it stands (they may have changed since), not part of
+    // the change.
+    if (!(made.league().names == w.m_grid.league().names)) {
+        ScheduleLeague league = made.league();
+        league.names = w.m_grid.league().names;
+        made.setLeague(league);
     }
     m_shown = schedule;
     if (requirements != w.m_requirements->requirements())

@@ -121,7 +121,7 @@ private:
     // The schedule as last saved, when that was after a change (else m_base).
     std::optional<EditedSchedule> m_saved;
     // The schedule shown, as the last command, Undo or Redo left it (none while it is the
-    // one as created or opened).
+    // one as created or opened): what the marks compare.
     std::optional<EditedSchedule> m_shown;
 };
 
