@@ -290,6 +290,11 @@ private slots:
         QCOMPARE(after.week(2).day, Date::create(2027, 1, 14)->dayNumber());
         QCOMPARE(after.game({2, 0}).a, original.game({0, 1}).a);
         QCOMPARE(w->requirements().requirements().front().weeks, std::vector<int>{4});
+        // Marked: the cell the game left and the new week's game; the weeks after the new
+        // one hold what they held.
+        auto *view = static_cast<ScheduleView *>(w->findChild<QTableView *>(u"SSDBGrid1"_s));
+        QCOMPARE(view->changedCount(), qint64(2));
+        QVERIFY(view->changedAt(rowOf(*w, 0), 2) && view->changedAt(rowOf(*w, 2), 1));
         QVERIFY(item(*w, "mnuUndo")->text().startsWith(u"&Undo Postpone "_s));
 
         w->edit().undoStack().undo();
