@@ -86,6 +86,9 @@ void ScheduleCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     if (const auto *view = qobject_cast<const ScheduleView *>(option.widget)) {
         if (const QColor tint = markTint(view->markAt(index.row(), index.column())); tint.isValid())
             painter->fillRect(option.rect, tint);
+        // A locked week (games already played) is greyed.
+        if (view->lockedRow(index.row()))
+            painter->fillRect(option.rect, QColor(110, 110, 110, 90));
     }
     // The background is light whatever the desktop's colours, so its text is dark; the
     // highlight of a selected row keeps its own text colour.
@@ -93,6 +96,31 @@ void ScheduleCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
         onLight.palette.setColor(group, QPalette::Text, Qt::black);
     QStyledItemDelegate::paint(painter, onLight, index);
+
+    // Over the selection's highlight: a cell changed since the last save is outlined, and
+    // the current cell (the game the Edit menu acts on) framed while the grid has focus.
+    const auto *view = qobject_cast<const ScheduleView *>(option.widget);
+    if (!view)
+        return;
+    const bool changed = view->changedAt(index.row(), index.column());
+    const bool current = (option.state & QStyle::State_HasFocus)
+                         && index.data(ScheduleModel::TeamsRole).toStringList().size() == 2;
+    if (!changed && !current)
+        return;
+    painter->save();
+    painter->setBrush(Qt::NoBrush);
+    if (changed) {
+        painter->setPen(QPen(QColor(0, 140, 70), 2));
+        painter->drawRect(option.rect.adjusted(1, 1, -2, -2));
+    }
+    if (current) {
+        const bool selected = option.state & QStyle::State_Selected;
+        painter->setPen(
+            QPen(selected ? option.palette.color(QPalette::HighlightedText) : QColor(Qt::black), 1,
+                 Qt::DashLine));
+        painter->drawRect(option.rect.adjusted(3, 3, -4, -4));
+    }
+    painter->restore();
 }
 
 } // namespace rotamond

@@ -237,6 +237,32 @@ ScheduleView::Mark ScheduleView::markAt(qint64 row, int column) const
     return it == m_marks.end() ? Mark::None : it->second;
 }
 
+void ScheduleView::setChangedCells(const std::vector<GridCell> &cells)
+{
+    if (cells.empty() && m_changed.empty())
+        return;
+    m_changed.clear();
+    for (const GridCell &cell : cells)
+        m_changed.insert(markKey(cell.row, cell.column));
+    viewport()->update();
+}
+
+bool ScheduleView::changedAt(qint64 row, int column) const
+{
+    return !m_changed.empty() && m_changed.contains(markKey(row, column));
+}
+
+void ScheduleView::setLockedRows(qint64 first, qint64 count)
+{
+    if (count <= 0)
+        first = count = 0;
+    if (first == m_lockedFirst && count == m_lockedCount)
+        return;
+    m_lockedFirst = first;
+    m_lockedCount = count;
+    viewport()->update();
+}
+
 void ScheduleView::reset()
 {
     // Marks name cells of the schedule that was shown.

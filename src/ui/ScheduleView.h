@@ -5,6 +5,7 @@
 #include <QTableView>
 
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace rotamond {
@@ -48,6 +49,18 @@ public:
     Mark markAt(qint64 row, int column) const;
     bool hasMarks() const { return !m_marks.empty(); }
 
+    // The cells changed by hand since the schedule was last saved, outlined apart from
+    // the marks above, and the rows of the locked weeks, greyed. Both stay until set
+    // again: the Edit menu sets them whenever the schedule changes.
+    void setChangedCells(const std::vector<GridCell> &cells);
+    bool changedAt(qint64 row, int column) const;
+    qint64 changedCount() const { return qint64(m_changed.size()); }
+    void setLockedRows(qint64 first, qint64 count);
+    bool lockedRow(qint64 row) const
+    {
+        return row >= m_lockedFirst && row < m_lockedFirst + m_lockedCount;
+    }
+
     QModelIndex indexAt(const QPoint &point) const override;
     void reset() override;
     QRect visualRect(const QModelIndex &index) const override;
@@ -73,6 +86,9 @@ private:
 
     ScheduleHeader *m_header = nullptr;
     std::unordered_map<quint64, Mark> m_marks;
+    std::unordered_set<quint64> m_changed;
+    qint64 m_lockedFirst = 0;
+    qint64 m_lockedCount = 0;
     bool m_frozenRow = false;
     bool m_frozenColumn = false;
 };

@@ -12,6 +12,7 @@
 #include "ui/ScheduleModel.h"
 #include "ui/ScheduleView.h"
 #include "ui/commands/DateFlows.h"
+#include "ui/commands/EditCommands.h"
 #include "ui/commands/HelpCommands.h"
 #include "ui/commands/LeagueFileCommands.h"
 #include "ui/commands/LeagueMenuCommands.h"
@@ -174,12 +175,19 @@ void frmMain::buildMenus()
     connect(mnuQuit, &QAction::triggered, qApp, &QApplication::closeAllWindows,
             Qt::QueuedConnection);
 
+    // After File, as everywhere; Alt+E is the Export button's.
+    mnuEdit = MenuBar1->addMenu(u"Ed&it"_s);
+    mnuEdit->setObjectName(u"mnuEdit"_s);
+
     // Between File and Help.
     mnuLeague = MenuBar1->addMenu(u"&League"_s);
     mnuLeague->setObjectName(u"mnuLeague"_s);
     m_leagueMenu = std::make_unique<LeagueMenuCommands>(*this);
     m_requirements = std::make_unique<RequirementCommands>(*this);
     m_leagueMenu->setRequirementsSource([this] { return m_requirements->requirements(); });
+
+    // The Edit menu reads the requirements and the grid: made once both exist.
+    m_edit = std::make_unique<EditCommands>(*this, mnuEdit);
 
     mnuHelpMain = MenuBar1->addMenu(u"&Help"_s);
     mnuHelpMain->setObjectName(u"mnuHelpMain"_s);
@@ -203,12 +211,21 @@ void frmMain::connectControllers()
             &LeagueFileCommands::markSetupChanged);
     connect(m_output.get(), &OutputCommands::scheduleExported, m_leagueFiles.get(),
             &LeagueFileCommands::scheduleExported);
+    // A new schedule or league starts the Edit menu's history; a save, its marks.
+    connect(this, &frmMain::scheduleCreated, m_edit.get(), &EditCommands::clearHistory);
+    connect(m_leagueFiles.get(), &LeagueFileCommands::leagueOpened, m_edit.get(),
+            &EditCommands::clearHistory);
+    connect(m_leagueFiles.get(), &LeagueFileCommands::leagueSaved, m_edit.get(),
+            &EditCommands::scheduleSaved);
+    connect(m_edit.get(), &EditCommands::scheduleEdited, m_leagueFiles.get(),
+            &LeagueFileCommands::scheduleEdited);
 }
 
 void frmMain::EnableMenuItems()
 {
     m_output->EnableMenuItems();
     m_leagueMenu->EnableMenuItems();
+    m_edit->EnableMenuItems();
 }
 
 void frmMain::buildSlotDaysNote()

@@ -29,6 +29,7 @@ namespace rotamond {
 
 class Anchors;
 class DateFlows;
+class EditCommands;
 class HelpCommands;
 class LeagueFileCommands;
 class LeagueMenuCommands;
@@ -56,6 +57,7 @@ class frmMain : public QMainWindow
     Q_OBJECT
 
     friend class DateFlows;
+    friend class EditCommands;
     friend class HelpCommands;
     friend class LeagueFileCommands;
     friend class LeagueMenuCommands;
@@ -90,6 +92,7 @@ public:
     HelpCommands &help() { return *m_help; }
     DateFlows &dates() { return *m_dates; }
     RequirementCommands &requirements() { return *m_requirements; }
+    EditCommands &edit() { return *m_edit; }
 
     // --- window events ---
     // Restores the fields from the settings and starts the time picker at the present
@@ -173,6 +176,7 @@ private:
     QMenuBar *MenuBar1 = nullptr;
     QMenu *mnuFile = nullptr;
     QAction *mnuQuit = nullptr;
+    QMenu *mnuEdit = nullptr;
     QMenu *mnuLeague = nullptr;
     QMenu *mnuHelpMain = nullptr;
 
@@ -230,6 +234,7 @@ private:
     std::unique_ptr<RequirementCommands> m_requirements;
     std::unique_ptr<HelpCommands> m_help;
     std::unique_ptr<DateFlows> m_dates;
+    std::unique_ptr<EditCommands> m_edit;
 };
 
 } // namespace rotamond

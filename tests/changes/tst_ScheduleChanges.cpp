@@ -244,11 +244,11 @@ private slots:
 
         // Team 1's game of week 4 swapped with a game of week 3 (its blackout).
         const GameCell lions = *schedule.gameOf(1, 3);
-        const GameCell other = *std::find_if(schedule.games().begin(), schedule.games().end(),
-                                             [&](GameCell c) {
-                                                 const Pairing p = schedule.game(c);
-                                                 return c.week == 2 && p.a != 1 && p.b != 1;
-                                             });
+        const std::vector<GameCell> games = schedule.games(); // one list: both ends of it
+        const GameCell other = *std::find_if(games.begin(), games.end(), [&](GameCell c) {
+            const Pairing p = schedule.game(c);
+            return c.week == 2 && p.a != 1 && p.b != 1;
+        });
         const ChangeOutcome swapped = applyChange(
             schedule, {ScheduleChange::Kind::Swap, lions, other, -1, {}}, rules);
         QVERIFY(swapped.made());

@@ -69,6 +69,7 @@ struct MainWindowControls
     QAction *mnuPrintTeamSheets;
     QAction *mnuExportTeamSheets;
     QAction *mnuQuit;
+    QMenu *mnuEdit;
     QMenu *mnuLeague;
     QAction *mnuTeamNames;
     QAction *mnuHomeAway;

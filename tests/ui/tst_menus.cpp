@@ -83,8 +83,8 @@ private slots:
         const MainWindowControls ui(*w);
         QCOMPARE(w->menuBar(), ui.MenuBar1);
         QCOMPARE(ui.MenuBar1->actions(),
-                 (QList<QAction *>{ui.mnuFile->menuAction(), ui.mnuLeague->menuAction(),
-                                   ui.mnuHelpMain->menuAction()}));
+                 (QList<QAction *>{ui.mnuFile->menuAction(), ui.mnuEdit->menuAction(),
+                                   ui.mnuLeague->menuAction(), ui.mnuHelpMain->menuAction()}));
         QCOMPARE(ui.mnuFile->title(), QStringLiteral("&File"));
         QCOMPARE(ui.mnuLeague->title(), QStringLiteral("&League"));
         QCOMPARE(ui.mnuHelpMain->title(), QStringLiteral("&Help"));
@@ -95,6 +95,14 @@ private slots:
                      QString(), QStringLiteral("Export"), QStringLiteral("Export &Calendar..."),
                      QStringLiteral("Print"), QString(), QStringLiteral("Print &Team Sheets..."),
                      QStringLiteral("Export Team S&heets..."), QString(), QStringLiteral("Quit")}));
+        QCOMPARE(ui.mnuEdit->title(), QStringLiteral("Ed&it"));
+        QCOMPARE(texts(ui.mnuEdit),
+                 (QStringList{
+                     QStringLiteral("&Undo"), QStringLiteral("&Redo"), QString(),
+                     QStringLiteral("&Postpone Game..."), QStringLiteral("&Move Game to Week..."),
+                     QStringLiteral("Swap &Home and Away"), QStringLiteral("&Swap Games..."),
+                     QStringLiteral("&Cancel Game..."), QString(), QStringLiteral("&Lock Weeks..."),
+                     QStringLiteral("R&epair Schedule")}));
         QCOMPARE(texts(ui.mnuHelpMain),
                  (QStringList{QStringLiteral("Help"), QStringLiteral("About")}));
         // Separators between the league's names and requirements, the options and the
@@ -228,7 +236,11 @@ private slots:
             return letters;
         };
         const QStringList bar = mnemonicsOf(ui.MenuBar1->actions());
-        QCOMPARE(bar, (QStringList{QStringLiteral("F"), QStringLiteral("L"), QStringLiteral("H")}));
+        // Alt+E is the Export button's.
+        QCOMPARE(bar, (QStringList{QStringLiteral("F"), QStringLiteral("I"), QStringLiteral("L"),
+                                   QStringLiteral("H")}));
+        const QStringList edit = mnemonicsOf(ui.mnuEdit->actions());
+        QCOMPARE(QSet<QString>(edit.cbegin(), edit.cend()).size(), edit.size());
         const QStringList league = mnemonicsOf(ui.mnuLeague->actions());
         QCOMPARE(league.size(), 5);
         QCOMPARE(QSet<QString>(league.cbegin(), league.cend()).size(), league.size());

@@ -118,6 +118,7 @@ void LeagueFileCommands::markUnsaved(bool &work)
 
 void LeagueFileCommands::scheduleExported()
 {
+    m_beforeEdits.reset();
     if (!m_unsavedSchedule)
         return;
     m_unsavedSchedule = false;
@@ -129,8 +130,29 @@ bool LeagueFileCommands::hasUnsavedWork() const
     return m_leaguePath.isEmpty() ? m_unsavedSchedule || m_unsavedSetup : m_leagueModified;
 }
 
+void LeagueFileCommands::scheduleEdited(bool backToSaved)
+{
+    if (backToSaved) {
+        if (!m_beforeEdits)
+            return;
+        m_leagueModified = m_beforeEdits->leagueModified;
+        m_unsavedSchedule = m_beforeEdits->unsavedSchedule;
+        m_beforeEdits.reset();
+        updateWindowTitle();
+        return;
+    }
+    if (!m_beforeEdits)
+        m_beforeEdits = Marks{m_leagueModified, m_unsavedSchedule};
+    const Marks keep = *m_beforeEdits;
+    markLeagueModified();
+    markUnsaved(m_unsavedSchedule);
+    m_beforeEdits = keep;
+}
+
 void LeagueFileCommands::markLeagueModified()
 {
+    // Other work than the schedule's changes: Undo no longer brings back the saved state.
+    m_beforeEdits.reset();
     if (m_showingLeague || m_leagueModified)
         return;
     m_leagueModified = true;
@@ -160,6 +182,7 @@ void LeagueFileCommands::setLeagueFile(const QString &path)
     m_leagueModified = false;
     m_unsavedSchedule = false;
     m_unsavedSetup = false;
+    m_beforeEdits.reset();
     updateWindowTitle();
     rememberRecent(path);
 }
@@ -228,6 +251,7 @@ bool LeagueFileCommands::saveLeagueTo(const QString &path)
         return false;
     }
     setLeagueFile(QFileInfo(path).absoluteFilePath());
+    emit leagueSaved();
     return true;
 }
 
@@ -330,6 +354,7 @@ bool LeagueFileCommands::openLeague(const QString &path)
         m_window.SSDBGrid1->horizontalScrollBar()->minimum());
     m_showingLeague = false;
     setLeagueFile(absolute);
+    emit leagueOpened();
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 class QAction;
 class QMenu;
 
@@ -54,6 +56,16 @@ public:
     void markSetupChanged();
     // An export wrote the schedule, which now exists in a file.
     void scheduleExported();
+    // The schedule was changed by hand (Edit menu), or by Undo and Redo; `backToSaved`
+    // when it is the schedule as last saved, opened or created again, which clears the
+    // mark when nothing else changed meanwhile.
+    void scheduleEdited(bool backToSaved);
+
+signals:
+    // A league was opened (its schedule, if any, is shown).
+    void leagueOpened();
+    // The league was saved, its schedule as shown.
+    void leagueSaved();
 
 private:
     // Sets one of the two kinds of work that no file holds (m_unsavedSchedule,
@@ -79,6 +91,14 @@ private:
     bool m_unsavedSetup = false;
     // Set while a league is being put on screen: its own changes are not the user's.
     bool m_showingLeague = false;
+    // The marks as they were before the schedule was first changed by hand, while
+    // nothing else has changed since: Undo back to that schedule puts them back.
+    struct Marks
+    {
+        bool leagueModified = false;
+        bool unsavedSchedule = false;
+    };
+    std::optional<Marks> m_beforeEdits;
 };
 
 } // namespace rotamond
