@@ -438,8 +438,28 @@ std::vector<GameCell> EditedSchedule::relocate(const std::vector<Relocation> &mo
     }
     std::sort(touched.begin(), touched.end());
     touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
-    for (const qint64 w : touched)
+    // A game that stood past the row's width (put into a full week before the repair
+    // freed a cell there) takes the first free cell within it: the schedule keeps its
+    // width and the week has no hole.
+    for (const qint64 w : touched) {
+        Week &week = m_weeks[size_t(w)];
+        for (size_t c = size_t(m_readCells); c < week.cells.size(); ++c) {
+            if (!isGamePairing(week.cells[c]))
+                continue;
+            size_t free = 0;
+            while (free < size_t(m_readCells) && isGamePairing(week.cells[free]))
+                ++free;
+            if (free == size_t(m_readCells))
+                break;
+            std::swap(week.cells[free], week.cells[c]);
+            std::swap(week.records[free], week.records[c]);
+            for (GameCell &cell : out) {
+                if (cell.week == w && cell.column == qint64(c))
+                    cell.column = qint64(free);
+            }
+        }
         restRests(w);
+    }
     return out;
 }
 

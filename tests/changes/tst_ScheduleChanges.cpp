@@ -139,7 +139,12 @@ private slots:
         QVERIFY(repaired.fewest);
         QVERIFY(scheduleClashes(repaired.schedule, {}).empty());
         checkWeeks(repaired.schedule);
-        QVERIFY(samePairing(repaired.schedule.game(moved.placed.front()), game));
+        // The moved game, put past the full week's cells, takes the cell the repair freed:
+        // the schedule keeps its width.
+        const std::optional<GameCell> kept = repaired.schedule.gameOf(game.a, 7);
+        QVERIFY(kept && samePairing(repaired.schedule.game(*kept), game));
+        QVERIFY(kept->column < 3);
+        QCOMPARE(repaired.schedule.rows()->league().relaxedCells, qint64(3));
         for (const RepairMove &m : repaired.moves)
             QVERIFY(m.from.week >= 2 && m.to.week >= 2);
         for (qint64 w = 0; w < 2; ++w)
@@ -147,7 +152,7 @@ private slots:
 
         const ScheduleHistory history = repaired.schedule.history();
         QCOMPARE(history.lockedWeeks, qint64(2));
-        const ChangedGame *first = history.find(8, moved.placed.front().column + 1);
+        const ChangedGame *first = history.find(8, kept->column + 1);
         QVERIFY(first);
         QCOMPARE(first->origin, (GameOrigin{5, 1, schedule.week(4).day, game}));
         QCOMPARE(first->sequence, 1);
