@@ -217,11 +217,13 @@ void tst_RelaxedSchedule::unwholeWeeksRefused_data()
     QTest::newRow("a game and two rests") << QList<int>{1, 3, 2, 0, 4, 0, 0, 0} << true;
     QTest::newRow("all rest") << QList<int>{2, 0, 1, 0, 4, 0, 3, 0} << true;
     QTest::newRow("a team twice") << QList<int>{1, 2, 1, 3, 4, 0, 0, 0} << false;
-    QTest::newRow("a team missing") << QList<int>{1, 2, 3, 0, 0, 0, 0, 0} << false;
+    // A changed schedule's week shows its rests only when they all fit: a team may be
+    // in no cell.
+    QTest::newRow("a team missing") << QList<int>{1, 2, 3, 0, 0, 0, 0, 0} << true;
     // A changed schedule leaves a game's cell empty where it stood.
     QTest::newRow("an empty cell first") << QList<int>{0, 0, 1, 2, 3, 4, 0, 0} << true;
     QTest::newRow("empty cells between") << QList<int>{1, 0, 0, 0, 2, 4, 3, 0} << true;
-    QTest::newRow("all empty") << QList<int>{0, 0, 0, 0, 0, 0, 0, 0} << false;
+    QTest::newRow("all empty") << QList<int>{0, 0, 0, 0, 0, 0, 0, 0} << true;
     QTest::newRow("a team out of range") << QList<int>{1, 5, 3, 4, 2, 0, 0, 0} << false;
     QTest::newRow("a bye the wrong way") << QList<int>{1, 2, 0, 3, 4, 0, 0, 0} << false;
 }

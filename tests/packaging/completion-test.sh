@@ -39,12 +39,13 @@ expect()
 all="--teams --weeks --shuffle-columns --shuffle-rows --shuffle-repeats --home-away
 --balance-slots --names --league --seed --start --off --first-time --interval --format
 --team --game-length --output --locale --report --requirements --time-limit --iterations
---score --quiet --help --version"
+--score --postpone --move --swap --with --cancel --on --to --lock-until --repair --force
+--quiet --help --version"
 
 expect "$(tr ' ' '\n' <<<"$all")" ""
 expect "$(tr ' ' '\n' <<<"$all")" "-"
 expect $'--shuffle-columns\n--shuffle-repeats\n--shuffle-rows' --sh
-expect $'--format\n--first-time' --f
+expect $'--format\n--first-time\n--force' --f
 expect $'csv\ncsv-spreadsheet\nhtml\nics\nrobinx\nteam-csv\nteam-html' --format ""
 expect "csv-spreadsheet" --format csv-
 expect $'csv\ncsv-spreadsheet\nhtml\nics\nrobinx\nteam-csv\nteam-html' --format "="
@@ -56,7 +57,7 @@ expect "" --teams 8 --team ""
 expect $'--team\n--teams' --te
 expect "" --format ics --team ""
 expect "--game-length" --format ics --g
-expect $'--off\n--output' --start 2026-09-07 --off 2026-10-05 --o
+expect $'--off\n--on\n--output' --start 2026-09-07 --off 2026-10-05 --o
 expect $'--shuffle-repeats\n--shuffle-rows' --shuffle-columns --shuffle-r
 expect $"$files/league one.csv"$'\n'"$files/league two.html" --output "$files/le"
 expect "$files/other.csv" --teams 4 --output "=" "$files/o"
@@ -65,7 +66,7 @@ expect $'--balance-slots' --home-away --b
 expect "$files/other.csv" --league "$files/o"
 expect "$files/other.csv" --requirements "$files/o"
 expect "$files/other.csv" --requirements league.xml --score "$files/o"
-expect $'--report\n--requirements' --re
+expect $'--repair\n--report\n--requirements' --re
 
 if ((failures > 0)); then
     echo "$failures completion case(s) failed"
