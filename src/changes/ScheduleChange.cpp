@@ -104,15 +104,26 @@ LeagueRequirements shiftedWeeks(const LeagueRequirements &requirements, qint64 w
 
 std::vector<GameCell> changedCells(const EditedSchedule &before, const EditedSchedule &now)
 {
+    // A dated week is matched by its date, so a week inserted between others leaves the
+    // weeks after it unmarked; an undated one by its place.
+    const bool byDate = now.dated() && before.weekCount() != now.weekCount();
     std::vector<GameCell> out;
+    qint64 was = 0;
     for (qint64 w = 0; w < now.weekCount(); ++w) {
+        bool same = true;
+        if (byDate) {
+            while (was < before.weekCount() && before.week(was).day < now.week(w).day)
+                ++was;
+            same = was < before.weekCount() && before.week(was).day == now.week(w).day;
+        } else {
+            was = w;
+        }
         const auto &cells = now.week(w).cells;
         for (size_t c = 0; c < cells.size(); ++c) {
-            const GameCell cell{w, qint64(c)};
-            const Pairing was = before.game(cell);
-            const Pairing is = now.game(cell);
-            if (was.a != is.a || was.b != is.b)
-                out.push_back(cell);
+            const Pairing is = now.game({w, qint64(c)});
+            const Pairing old = same ? before.game({was, qint64(c)}) : Pairing{};
+            if (!(is == old))
+                out.push_back({w, qint64(c)});
         }
     }
     return out;

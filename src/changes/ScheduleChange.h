@@ -75,8 +75,9 @@ LeagueRequirements shiftedWeeks(const LeagueRequirements &requirements, qint64 w
 // The week names requirements are described with: a week's date, or empty (undated).
 std::vector<QString> weekNames(const EditedSchedule &schedule);
 
-// The cells of `now` whose game is not the one `before` holds there (week rows only);
-// for marking what changed since the schedule was last saved.
+// The cells of `now` whose game is not the one its week held in `before` (week rows only;
+// a dated week is its date, so a week inserted between others leaves the later weeks
+// unmarked); for marking what changed since the schedule was last saved.
 std::vector<GameCell> changedCells(const EditedSchedule &before, const EditedSchedule &now);
 
 } // namespace rotamond

@@ -211,6 +211,8 @@ private slots:
         QCOMPARE(between.insertedWeek, std::optional<qint64>(2));
         QCOMPARE(between.schedule.week(2).day, schedule.week(1).day + 3);
         QVERIFY(samePairing(between.schedule.game({2, 0}), schedule.game({3, 1})));
+        // Weeks are matched by date: the weeks after the new one are not all changed.
+        QCOMPARE(changedCells(schedule, between.schedule), (std::vector<GameCell>{{2, 0}, {4, 1}}));
 
         const ChangeOutcome cancelled = applyChange(schedule, {K::Cancel, {1, 2}, {}, -1, {}}, {});
         QVERIFY(cancelled.made());

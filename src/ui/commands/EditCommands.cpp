@@ -36,29 +36,6 @@ namespace {
 
 enum Answer { kCancel = 0, kRepair = 1, kKeep = 2, kChoose = 3 };
 
-// The cells of `now` whose game is not the one its week held in `before`. A dated week is
-// matched by its date, so a week inserted between others leaves the later weeks unmarked.
-std::vector<GameCell> changedSince(const EditedSchedule &before, const EditedSchedule &now)
-{
-    if (!now.dated() || before.weekCount() == now.weekCount())
-        return changedCells(before, now);
-    std::vector<GameCell> out;
-    qint64 was = 0;
-    for (qint64 w = 0; w < now.weekCount(); ++w) {
-        const qint64 day = now.week(w).day;
-        while (was < before.weekCount() && before.week(was).day < day)
-            ++was;
-        const bool same = was < before.weekCount() && before.week(was).day == day;
-        for (qint64 c = 0; c < qint64(now.week(w).cells.size()); ++c) {
-            const Pairing is = now.game({w, c});
-            const Pairing old = same ? before.game({was, c}) : Pairing{};
-            if (!(is == old))
-                out.push_back({w, c});
-        }
-    }
-    return out;
-}
-
 QStringList toList(const std::vector<QString> &texts)
 {
     QStringList list;
@@ -636,7 +613,7 @@ void EditCommands::updateMarks()
     std::vector<GridCell> cells;
     const std::optional<EditedSchedule> &since = m_saved ? m_saved : m_base;
     if (since && m_shown) {
-        for (const GameCell c : changedSince(*since, *m_shown))
+        for (const GameCell c : changedCells(*since, *m_shown))
             cells.push_back({c.week + top, int(c.column) + left});
     }
     view->setChangedCells(cells);
