@@ -363,47 +363,27 @@ void LeagueJsonScan::value(const Member &member, const QString &key, QByteArray 
 void LeagueJsonScan::list(qsizetype maxEntries, bool ofLists, const QString &key, QByteArray &out,
                           int depth)
 {
-    if (peek() != '[') {
-        scalar(key, out, depth);
-        return;
-    }
-    if (depth >= kMaxDepth)
-        fail(u"it is nested too deeply"_s);
-    next();
-    out.append('[');
-    skipSpace();
-    if (peek() == ']') {
-        next();
-        out.append(']');
-        return;
-    }
-    qsizetype entries = 0;
-    for (;;) {
-        skipSpace();
-        if (++entries > maxEntries) {
-            noteDamage(QStringLiteral("\"%1\" has too many entries").arg(key));
-            skip(depth + 1);
-        } else {
-            if (entries > 1)
-                out.append(',');
-            if (ofLists)
-                list(m_maxList, false, key, out, depth + 1);
-            else
-                scalar(key, out, depth + 1);
-        }
-        skipSpace();
-        const int c = next();
-        if (c == ',')
-            continue;
-        if (c == ']')
-            break;
-        fail(c < 0 ? u"the file ends too soon"_s : u"',' or ']' was expected"_s);
-    }
-    out.append(']');
+    entries(maxEntries, key, out, depth, [&] {
+        if (ofLists)
+            list(m_maxList, false, key, out, depth + 1);
+        else
+            scalar(key, out, depth + 1);
+    });
 }
 
 void LeagueJsonScan::objectList(Place place, qsizetype maxEntries, const QString &key,
                                 QByteArray &out, int depth)
+{
+    entries(maxEntries, key, out, depth, [&] {
+        if (peek() == '{')
+            object(place, &out, depth + 1);
+        else
+            scalar(key, out, depth + 1);
+    });
+}
+
+void LeagueJsonScan::entries(qsizetype maxEntries, const QString &key, QByteArray &out, int depth,
+                             const std::function<void()> &entry)
 {
     if (peek() != '[') {
         scalar(key, out, depth);
@@ -419,19 +399,16 @@ void LeagueJsonScan::objectList(Place place, qsizetype maxEntries, const QString
         out.append(']');
         return;
     }
-    qsizetype entries = 0;
+    qsizetype count = 0;
     for (;;) {
         skipSpace();
-        if (++entries > maxEntries) {
+        if (++count > maxEntries) {
             noteDamage(QStringLiteral("\"%1\" has too many entries").arg(key));
             skip(depth + 1);
         } else {
-            if (entries > 1)
+            if (count > 1)
                 out.append(',');
-            if (peek() == '{')
-                object(place, &out, depth + 1);
-            else
-                scalar(key, out, depth + 1);
+            entry();
         }
         skipSpace();
         const int c = next();

@@ -121,6 +121,10 @@ private:
     // A list of objects, each kept as the members of `place`.
     void objectList(Place place, qsizetype maxEntries, const QString &key, QByteArray &out,
                     int depth);
+    // A list (anything else is read as a scalar) of at most `maxEntries`, each read by
+    // `entry`; a longer list is kept cut short and noted as damage.
+    void entries(qsizetype maxEntries, const QString &key, QByteArray &out, int depth,
+                 const std::function<void()> &entry);
     void scalar(const QString &key, QByteArray &out, int depth);
     void blockArray(BlockList &list, int depth);
     // A string token from its opening quote: its raw bytes between the quotes into
